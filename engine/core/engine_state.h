@@ -1,0 +1,252 @@
+#pragma once
+
+// The engine-wide store: one record per thread, shared by every
+// ConverterEngine of that thread. Sub-records are plain data grouped by the
+// subsystem that owns them; routines reach them through State().
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "tralvex/disk_variables.h"
+#include "tralvex/host.h"
+
+namespace tralvex {
+
+// 1-based character positions into the current text.
+using Pos = std::int64_t;
+
+// The fourteen marks of the schema syntax; eleven can be changed by commands
+// (the value is the whole parameter text), three are fixed.
+struct Alphabet {
+  std::string StateEsc = "=";
+  std::string ShiftUp = ">";
+  std::string ShiftDown = "<";
+  std::string Event = "+";
+  std::string LateEvent = "*";
+  std::string Immidiate = "|";
+  std::string Action = ":";
+  std::string Comment = "'";
+  std::string Variable = "$";
+  std::string EscInText = "\\";
+  std::string TextStringEsc = "\"";
+  static constexpr char kAbsolute = 'A';
+  static constexpr char kClusterSeparator = '.';
+  static constexpr char kNestListSeparator = ',';
+};
+
+// Settings keyed by the command words schemas use (misspellings are keys).
+struct Settings {
+  bool save_file_mode = false;
+  bool block_html_encoding = false;
+  bool separators_are_global = true;
+  bool no_change_outside_result = true;
+  bool native_separators = true;
+  bool skip_project = false;
+  bool recognize_numbers = false;
+  bool word_case_sensetive = true;
+  bool allow_orphan_states = false;
+  bool keyword_case_sensetive = true;
+  bool make_indent_at_each_state = false;
+  bool separator_case_sensetive = true;
+  bool each_char_is_separator = false;
+  bool tz_strip_qmarks = false;
+  bool output_text_to_console = true;
+  bool recongnize_strings = false;
+  bool recognize_vb_strings = false;
+  std::string tz_conv_str;
+  std::string tz_word_case;
+  std::string tz_separator_case;
+  std::string tz_id_case;
+  std::string tz_keyword_case;
+  std::string tz_string_case;
+  std::string output_case = "N";
+  std::string indent = "   ";
+  // Switches exposed as predefined variables.
+  bool p_keywords_enabled = true;
+  bool p_id_is_case_sensetive = true;
+  bool p_clear_variables_at_eot = false;
+  bool p_recognize_vbtype_decl_chars = false;
+  // Bumped whenever a setting that the tokenizer caches on changes.
+  std::uint64_t generation = 0;
+};
+
+struct RunFlags {
+  bool debug = false;
+  bool detailedDebug = false;
+  bool programDebug = false;
+  bool suspended = false;
+  bool stepPermitted = false;
+  bool stop = false;
+  bool endOfText = false;
+  bool restart = false;
+  bool projectUnitStarted = false;
+};
+
+// Console binding and the result text.
+struct OutputBinding {
+  bool desktopMode = false;
+  bool messageBoxesPermitted = false;
+  OutputSink* console = nullptr;
+  OutputSink* web = nullptr;
+  EngineHost* host = nullptr;
+  std::string resultText;
+};
+
+// One compiled action, and one entry of the global queue.
+struct ActionRecord {
+  std::string kind;
+  std::string operand1;
+  std::string actionType;
+  std::string target;
+  std::string operand2;
+  std::int32_t stateIndex = 0;
+  std::int32_t nestShift = 0;
+  std::string operand1Mode = "p";
+  std::string operand2Mode = "p";
+};
+
+struct EventStatement {
+  std::vector<std::int32_t> nest;  // state indexes, innermost last
+  std::string pattern;
+  bool patternIsV = false;  // pattern kind "V": expand at every use
+  std::string eventType;
+  std::string scope;
+  std::int32_t firstAction = 0;  // 0 = no actions
+  std::int32_t lastAction = 0;
+};
+
+inline constexpr std::int32_t kMaxStates = 1012;
+inline constexpr std::int32_t kMaxStatements = 999;
+inline constexpr std::int32_t kMaxQueue = 4999;
+inline constexpr std::int32_t kMaxNestDepth = 1000000;
+inline constexpr std::int32_t kInitialNestLevels = 1000;
+
+// State registry, statements and the compiled action table; all 1-based
+// (element 0 is an unused placeholder).
+struct CompiledSchema {
+  std::vector<std::string> states{""};
+  std::unordered_map<std::string, std::int32_t> stateIndex;  // name -> first index
+  std::vector<EventStatement> statements{EventStatement{}};
+  std::vector<ActionRecord> actions{ActionRecord{}};
+  std::uint64_t generation = 0;  // bumped whenever statements are added
+
+  std::int32_t stateCount() const { return static_cast<std::int32_t>(states.size()) - 1; }
+  std::int32_t statementCount() const { return static_cast<std::int32_t>(statements.size()) - 1; }
+  std::int32_t actionCount() const { return static_cast<std::int32_t>(actions.size()) - 1; }
+};
+
+// The dialog stack of state indexes, levels 1..depth.
+struct Nest {
+  std::vector<std::int32_t> levels = std::vector<std::int32_t>(kInitialNestLevels + 1, 0);
+  std::int32_t depth = 1;
+  std::uint64_t generation = 0;  // bumped whenever depth or a level changes
+};
+
+// The global queue: a stack whose top (entries.back()) runs next.
+struct GlobalQueue {
+  std::vector<ActionRecord> entries;
+  std::string skipMode;  // "", "1" or "2"
+};
+
+// Current text, position and the current token.
+struct TextCursor {
+  std::string text;
+  Pos position = 1;
+  std::string tokenText;
+  std::string tokenType;
+  std::string tokenStartPosition = "1";
+  std::int32_t endOfTextCount = 0;
+  Pos immediateActionPosition = 0;
+  std::string p_vbtype;
+};
+
+// Output state of the action interpreter.
+struct InterpreterState {
+  std::string pendingBreak;
+  std::vector<std::int32_t> openStreams;
+};
+
+// Schema variables: indexes in creation order, 1-40 predefined.
+struct VariableStore {
+  std::vector<std::string> names{""};  // 1-based
+  std::unordered_map<std::string, std::int32_t> index;
+  std::vector<std::string> values{""};
+  std::vector<char> hasValue{0};
+  std::vector<std::string> perLevel = std::vector<std::string>(1001);  // "@" per nest level
+  std::int32_t compileBoundary = 0;
+  std::int32_t textStartCount = 0;
+  std::int32_t clearFrom = 0;
+  std::int32_t lookupVariable = 0;
+  Pos lookupPosition = 0;
+};
+
+inline constexpr std::int32_t kPredefinedVariables = 40;
+
+// Names of the project unit and of the current item.
+struct UnitNames {
+  std::string p_source;
+  std::string p_umbrella;
+  std::string p_shield = "RESULT_FILES";
+  std::string resultRoot;
+  std::string resultName;
+  std::string p_local_path;
+  std::string p_file;
+  std::string p_basic;
+  std::string p_extension;
+  std::string p_rfile;
+  std::string p_rbasic;
+  std::string p_rextension;
+  std::string currentSourceFolder;
+  std::string currentResultFolder;
+  std::string p_processed_files;
+  std::string p_stop_browsing_project_tree;
+  std::string fileInProgress = "Sleeping ... ";
+  std::int32_t p_round = 0;
+  std::int32_t folderDepth = 0;
+  bool diskMode = false;
+  std::string savingRequested;  // upper-cased SaveResultsToDisk_v
+};
+
+struct Statistics {
+  std::int32_t maxNestDepth = 0;
+  std::int32_t maxQueue = 0;
+  std::int32_t dialogNumber = 0;
+  std::int32_t filesProcessed = 0;
+  std::int64_t totalBytes = 0;
+  std::int64_t startTick = 0;
+};
+
+struct Diagnostics {
+  std::int32_t savedNumber = 0;
+  std::string savedDescription;
+  std::string statusLine;
+  std::int32_t failureReports = 0;
+};
+
+struct EngineState {
+  Alphabet alphabet;
+  Settings settings;
+  RunFlags flags;
+  OutputBinding output;
+  CompiledSchema schema;
+  Nest nest;
+  GlobalQueue queue;
+  TextCursor cursor;
+  InterpreterState interp;
+  VariableStore vars;
+  UnitNames unit;
+  Statistics stats;
+  Diagnostics diag;
+  std::unique_ptr<Disk_variables> diskVariables;
+};
+
+// The calling thread's engine store.
+inline EngineState& State() {
+  static thread_local EngineState state;
+  return state;
+}
+
+}  // namespace tralvex

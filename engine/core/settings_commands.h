@@ -1,0 +1,17 @@
+#pragma once
+
+// The settings and commands dispatcher, the percept presets and the help text.
+
+#include <string>
+
+namespace tralvex {
+
+// True when the word is a known command (even if it then did nothing).
+bool RunSettingsCommand(const std::string& word, const std::string& parameter, const std::string& mode);
+// Empty, or first character (upper-cased) "T", "Y" or "1".
+bool BooleanParameter(const std::string& parameter);
+// "VBSCRIPT", "GENERIC" or "HTML" (upper-cased); any other name changes nothing.
+void ApplyPercept(const std::string& name);
+void PrintRunTimeHelp();
+
+}  // namespace tralvex

@@ -1,0 +1,27 @@
+#include "engine/diagnostics/errors.h"
+
+#include "engine/core/engine_state.h"
+
+namespace tralvex {
+
+void RaiseError2048(const std::string& message) { throw EngineError(kErrEndText, message); }
+void RaiseError2064(const std::string& message) { throw EngineError(kErrStopAll, message); }
+void RaiseNumbered(const std::string& message, std::int32_t number) { throw EngineError(number, message); }
+
+void SaveError(std::int32_t number, const std::string& description) {
+  State().diag.savedNumber = number;
+  State().diag.savedDescription = description;
+}
+
+void ReRaiseSaved(const std::string& context) {
+  const Diagnostics& d = State().diag;
+  throw EngineError(d.savedNumber, d.savedDescription + "\r\n" + context);
+}
+
+void RaiseTypeMismatch() { throw EngineError(kErrTypeMismatch, "Type mismatch"); }
+void RaiseOverflow() { throw EngineError(kErrOverflow, "Overflow"); }
+void RaiseDivisionByZero() { throw EngineError(kErrDivisionByZero, "Division by zero"); }
+void RaiseInvalidCall() { throw EngineError(kErrInvalidCall, "Invalid procedure call or argument"); }
+void RaiseFileError(std::int32_t number, const std::string& description) { throw EngineError(number, description); }
+
+}  // namespace tralvex

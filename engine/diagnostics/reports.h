@@ -1,0 +1,32 @@
+#pragma once
+
+// Exception reports, message boxes and debug print primitives.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tralvex {
+
+// Message box of the first 2000 characters of the saved error + status line + context.
+void MessageBoxSavedError(const std::string& context);
+// Message box (first 1000 characters) when message boxes are permitted.
+void ShowMessage(const std::string& text);
+// ShowMessage, then write-line.
+void ReportError(const std::string& text);
+// Where the engine is: nest, event, position with a text fragment, queue, file.
+std::string ContextReport();
+// Report of a failure caught by recognition or the action interpreter; 2056
+// becomes an "exc" event.
+void CatchReport(std::int32_t number, const std::string& description, const std::string& detail,
+                 const std::string& procedure);
+// Report of a failure that ends the text.
+void DirectReport(std::int32_t number, const std::string& description, const std::string& detail,
+                  const std::string& procedure);
+void DebugLine(const std::string& text);
+void DebugWriteLine(const std::string& text);
+void DebugIndented(const std::string& text);
+std::string NulDisplay(std::string_view text);
+std::string QueueDump();
+
+}  // namespace tralvex

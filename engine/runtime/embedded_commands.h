@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace tralvex {
+
+// "hello", or error 2064 for any other name.
+void RunEmbeddedCommand(const std::string& name, const std::string& parameter);
+void HelloCommand(const std::string& parameter);
+
+}  // namespace tralvex

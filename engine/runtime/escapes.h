@@ -1,0 +1,30 @@
+#pragma once
+
+// Quoted strings with compile-time escapes, run-time expansion with the
+// escape operators, and display forms.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine_state.h"
+
+namespace tralvex {
+
+struct QuotedString {
+  std::string value;
+  Pos endPosition = 0;  // position of the closing quote (or the text length)
+  bool needsExpansion = false;
+};
+
+QuotedString ReadQuotedString(std::string_view text, Pos start, char esc, char var, char qt);
+std::string ExpandEscapes(const std::string& text);
+std::string DecodeDisplayEscapes(std::string_view text, char escape);
+std::string HexEncode(std::string_view text);
+std::string HexDecode(std::string_view text);
+std::string LookupKeyValue(std::string_view text, std::string_view key, std::string_view separator,
+                           bool trim);
+std::string CaretForm(std::string_view text);
+std::string EscapedForm(std::string_view text);
+std::string TokenDisplayForm(std::string_view token);
+
+}  // namespace tralvex

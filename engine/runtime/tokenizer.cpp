@@ -1,0 +1,7 @@
+#include "engine/runtime/tokenizer.h"
+
+namespace tralvex {
+
+void FindToken(const std::string&) {}
+
+}  // namespace tralvex

@@ -1,0 +1,7 @@
+#include "engine/schema/immediate_actions.h"
+
+namespace tralvex {
+
+int RunImmediateAction() { return kImmediateDone; }
+
+}  // namespace tralvex
