@@ -1,5 +1,8 @@
 #include "engine/diagnostics/errors.h"
 
+#include <exception>
+#include <new>
+
 #include "engine/core/engine_state.h"
 
 namespace tralvex {
@@ -23,5 +26,19 @@ void RaiseOverflow() { throw EngineError(kErrOverflow, "Overflow"); }
 void RaiseDivisionByZero() { throw EngineError(kErrDivisionByZero, "Division by zero"); }
 void RaiseInvalidCall() { throw EngineError(kErrInvalidCall, "Invalid procedure call or argument"); }
 void RaiseFileError(std::int32_t number, const std::string& description) { throw EngineError(number, description); }
+
+EngineError CaughtError() {
+  try {
+    throw;
+  } catch (const EngineError& e) {
+    return e;
+  } catch (const std::bad_alloc&) {
+    return EngineError(kErrOutOfMemory, "Out of memory");
+  } catch (const std::exception& e) {
+    return EngineError(kErrInternal, std::string("Internal error: ") + e.what());
+  } catch (...) {
+    return EngineError(kErrInternal, "Internal error");
+  }
+}
 
 }  // namespace tralvex

@@ -40,5 +40,8 @@ void SaveError(std::int32_t number, const std::string& description);
 [[noreturn]] void RaiseDivisionByZero();
 [[noreturn]] void RaiseInvalidCall();
 [[noreturn]] void RaiseFileError(std::int32_t number, const std::string& description);
+// The exception being handled as an engine failure (call inside a catch
+// block): EngineError as it is, out of memory as 7, anything else as 51.
+EngineError CaughtError();
 
 }  // namespace tralvex
