@@ -1,0 +1,27 @@
+#pragma once
+
+// The 40 predefined variables: windows onto engine state.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tralvex {
+
+// Indexes of the predefined variables whose index others need.
+inline constexpr std::int32_t kVarToken = 1;
+inline constexpr std::int32_t kVarPerLevel = 15;
+
+// Names in index order (element 0 unused). Slot 5 is a single LF, which no
+// name can reach because a name holding a LF resolves to "token".
+extern const std::array<std::string_view, 41> kPredefinedNames;
+
+inline constexpr std::string_view kVersionText = "Tralvex Version 1.0.1123. ";
+
+// Value of predefined variable 1..40.
+std::string ReadPredefined(std::int32_t index);
+// Write effect of predefined variable 1..40 (most ignore the assignment).
+void WritePredefined(std::int32_t index, const std::string& value);
+
+}  // namespace tralvex
