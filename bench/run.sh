@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# The benchmark suite: measures tralvex and peer tools doing the same jobs on
+# the same generated inputs, checks that their outputs agree, and prints one
+# table. Usage: bash bench/run.sh [BUILD_DIR]   (default: build)
+#
+# Sizes can be lowered for a quick look (the defaults are the reference run):
+#   BENCH_B1_BYTES=50000000 BENCH_B2_BYTES=20000000 BENCH_B3_FILES=10000
+#   BENCH_REPEAT=3 (best of N runs)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+cd "$ROOT"
+BUILD=$(cd "${1:-build}" && pwd)
+BIN=$BUILD/bin
+OUT=$ROOT/bench/out
+TRALVEX=$BIN/tralvex
+GEN=$BIN/tralvex_bench_gen
+TIMER=$BIN/tralvex_bench_time
+SCHEMAS=$ROOT/bench/schemas
+PEERS=$ROOT/bench/peers
+
+B1_BYTES=${BENCH_B1_BYTES:-50000000}
+B2_BYTES=${BENCH_B2_BYTES:-20000000}
+B3_FILES=${BENCH_B3_FILES:-10000}
+B3_FILE_BYTES=1000
+REPEAT=${BENCH_REPEAT:-3}
+
+# Peers run in the C locale: bytes are characters, as they are for tralvex.
+export LC_ALL=C
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+die() {
+  echo "bench: $*" >&2
+  exit 1
+}
+
+for tool in gawk perl sed flex cc cmp; do
+  command -v "$tool" >/dev/null || die "$tool is missing (make deps installs it)"
+done
+for exe in "$TRALVEX" "$GEN" "$TIMER"; do
+  [ -x "$exe" ] || die "$exe is missing (build the tree first: make build)"
+done
+mkdir -p "$OUT"
+
+# measure NAME IN OUT CMD... : runs CMD REPEAT times with stdin IN and stdout
+# OUT; sets best_s (fastest wall time) and peak_kib (largest peak), and
+# fails the suite when the command exits non-zero.
+measure() {
+  local name=$1 in=$2 out=$3
+  shift 3
+  best_s=""
+  peak_kib=0
+  local i s kib code
+  for ((i = 0; i < REPEAT; i++)); do
+    read -r s kib code < <("$TIMER" "$in" "$out" -- "$@")
+    if [ "$code" != 0 ]; then
+      fail "$name exited with status $code"
+    fi
+    if [ -z "$best_s" ] || awk -v a="$s" -v b="$best_s" 'BEGIN { exit !(a < b) }'; then best_s=$s; fi
+    if [ "$kib" -gt "$peak_kib" ]; then peak_kib=$kib; fi
+  done
+}
+
+# same REF FILE NAME : fails the suite unless FILE is byte-identical to REF.
+same() {
+  if ! cmp -s "$1" "$2"; then
+    fail "$3 output differs from the reference: $(cmp "$1" "$2" 2>&1 | head -1)"
+  fi
+}
+
+mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
+
+# row NAME BYTES SECONDS PEAK_KIB TRALVEX_MBS : one table row.
+row() {
+  local rate ratio
+  rate=$(awk -v b="$2" -v s="$3" 'BEGIN { printf "%.1f", b / 1e6 / s }')
+  if [ "$1" = tralvex ]; then ratio="-"; else
+    ratio=$(awk -v t="$5" -v r="$rate" 'BEGIN { printf "%.2fx", t / r }')
+  fi
+  printf "  %-22s %9s %9.3f %10.1f %14s\n" "$1" "$rate" "$3" "$(awk -v k="$4" 'BEGIN { print k / 1024 }')" "$ratio"
+}
+header() {
+  echo
+  echo "$1"
+  printf "  %-22s %9s %9s %10s %14s\n" tool "MB/s" "time s" "peak MiB" "tralvex/peer"
+}
+rate_of() { awk -v b="$1" -v s="$2" 'BEGIN { printf "%.3f", b / 1e6 / s }'; }
+
+echo "Tralvex benchmark suite ($(date -u +%Y-%m-%d))"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+echo "engine:  $("$TRALVEX" --version 2>/dev/null | head -1 || echo unknown), build $(basename "$BUILD"); best of $REPEAT runs"
+
+# ---------------------------------------------------------------- B1
+B1_IN=$OUT/b1_prose.txt
+"$GEN" prose "$B1_BYTES" "$B1_IN"
+b1_size=$(stat -c %s "$B1_IN")
+flex -CF -o "$OUT/b1_keywords.c" "$PEERS/b1_keywords.l"
+cc -O2 -o "$OUT/b1_flex" "$OUT/b1_keywords.c"
+
+declare -A b1_s b1_kib
+measure tralvex "$B1_IN" "$OUT/b1.tralvex.out" "$TRALVEX" -q --no-save "$SCHEMAS/b1_keywords.sch" -
+b1_s[tralvex]=$best_s b1_kib[tralvex]=$peak_kib
+measure gawk "$B1_IN" "$OUT/b1.gawk.out" gawk -f "$PEERS/b1_keywords.awk"
+b1_s[gawk]=$best_s b1_kib[gawk]=$peak_kib
+measure perl "$B1_IN" "$OUT/b1.perl.out" perl "$PEERS/b1_keywords.pl"
+b1_s[perl]=$best_s b1_kib[perl]=$peak_kib
+measure sed "$B1_IN" "$OUT/b1.sed.out" sed -f "$PEERS/b1_keywords.sed"
+b1_s[sed]=$best_s b1_kib[sed]=$peak_kib
+measure flex "$B1_IN" "$OUT/b1.flex.out" "$OUT/b1_flex"
+b1_s[flex]=$best_s b1_kib[flex]=$peak_kib
+for peer in tralvex perl sed flex; do same "$OUT/b1.gawk.out" "$OUT/b1.$peer.out" "B1 $peer"; done
+
+header "B1 token rewrite: $(mb "$b1_size") MB of prose, 20 keywords -> <b>KEYWORD</b>"
+t_rate=$(rate_of "$b1_size" "${b1_s[tralvex]}")
+for tool in tralvex gawk perl sed flex; do
+  row "$tool" "$b1_size" "${b1_s[$tool]}" "${b1_kib[$tool]}" "$t_rate"
+done
+awk -v t="$t_rate" -v g="$(rate_of "$b1_size" "${b1_s[gawk]}")" -v p="$(rate_of "$b1_size" "${b1_s[perl]}")" \
+  -v s="$(rate_of "$b1_size" "${b1_s[sed]}")" -v f="$(rate_of "$b1_size" "${b1_s[flex]}")" \
+  -v kib="${b1_kib[tralvex]}" -v bytes="$b1_size" 'BEGIN {
+    limit = (2 * bytes + 32 * 1048576) / 1024
+    printf "  targets: >= gawk, perl, sed: %s; >= half of flex: %s; peak <= 2x input + 32 MiB (%.0f MiB): %s\n",
+      (t >= g && t >= p && t >= s) ? "met" : "missed", (t >= f / 2) ? "met" : "missed",
+      limit / 1024, (kib <= limit) ? "met" : "missed"
+  }'
+
+# ---------------------------------------------------------------- B2
+B2_IN=$OUT/b2_markup.txt
+"$GEN" markup "$B2_BYTES" "$B2_IN"
+b2_size=$(stat -c %s "$B2_IN")
+b2_schema=$SCHEMAS/b2_markup.sch
+b2_note="own schema, outputs compared"
+example_schema=$(find "$ROOT/examples/markup" -maxdepth 1 -name '*.sch' 2>/dev/null | sort | head -1 || true)
+if [ -n "$example_schema" ]; then
+  b2_schema=$example_schema
+  b2_note="schema examples/markup/$(basename "$example_schema"); its markup rules are its own, outputs not compared"
+fi
+declare -A b2_s b2_kib
+measure tralvex "$B2_IN" "$OUT/b2.tralvex.out" "$TRALVEX" -q --no-save "$b2_schema" -
+b2_s[tralvex]=$best_s b2_kib[tralvex]=$peak_kib
+measure perl "$B2_IN" "$OUT/b2.perl.out" perl "$PEERS/b2_markup.pl"
+b2_s[perl]=$best_s b2_kib[perl]=$peak_kib
+measure gawk "$B2_IN" "$OUT/b2.gawk.out" gawk -f "$PEERS/b2_markup.awk"
+b2_s[gawk]=$best_s b2_kib[gawk]=$peak_kib
+same "$OUT/b2.perl.out" "$OUT/b2.gawk.out" "B2 gawk"
+if [ -z "$example_schema" ]; then same "$OUT/b2.perl.out" "$OUT/b2.tralvex.out" "B2 tralvex"; fi
+
+header "B2 markup to HTML: $(mb "$b2_size") MB ($b2_note)"
+t_rate=$(rate_of "$b2_size" "${b2_s[tralvex]}")
+for tool in tralvex perl gawk; do
+  row "$tool" "$b2_size" "${b2_s[$tool]}" "${b2_kib[$tool]}" "$t_rate"
+done
+
+# ---------------------------------------------------------------- B3
+B3_TREE=$OUT/b3_tree
+B3_ONE=$OUT/b3_one.txt
+"$GEN" tree "$B3_FILES" "$B3_FILE_BYTES" "$B3_TREE" "$B3_ONE"
+b3_size=$(stat -c %s "$B3_ONE")
+rm -rf "$OUT/RESULT_FILES"
+measure "tralvex tree" - /dev/null "$TRALVEX" -q "$SCHEMAS/b1_keywords.sch" "$B3_TREE"
+b3_tree_s=$best_s b3_tree_kib=$peak_kib
+measure "tralvex one text" - /dev/null "$TRALVEX" -q "$SCHEMAS/b1_keywords.sch" "$B3_ONE"
+b3_one_s=$best_s
+# The tree's results, read in the tree's order, are the one text's result,
+# and that is what gawk makes of it.
+gawk -f "$PEERS/b1_keywords.awk" < "$B3_ONE" > "$OUT/b3.gawk.out"
+same "$OUT/b3.gawk.out" "$OUT/RESULT_FILES/b3_one.txt" "B3 one text"
+result_files=$(find "$OUT/RESULT_FILES/b3_tree" -type f 2>/dev/null | wc -l)
+[ "$result_files" = "$B3_FILES" ] || fail "B3 tree wrote $result_files result files, not $B3_FILES"
+find "$OUT/RESULT_FILES/b3_tree" -type f 2>/dev/null | sort | xargs -r cat > "$OUT/b3.tree.out"
+same "$OUT/b3.gawk.out" "$OUT/b3.tree.out" "B3 tree"
+
+echo
+echo "B3 folder tree: $B3_FILES files of about $B3_FILE_BYTES bytes ($(mb "$b3_size") MB) into RESULT_FILES"
+awk -v t="$b3_tree_s" -v o="$b3_one_s" -v n="$B3_FILES" -v kib="$b3_tree_kib" 'BEGIN {
+  printf "  tree %.3f s, same bytes as one file %.3f s, peak %.1f MiB\n", t, o, kib / 1024
+  printf "  per-file overhead: %.1f us\n", (t - o) / n * 1e6
+}'
+
+# ---------------------------------------------------------------- B4
+B4_SCHEMA=$OUT/b4_limits.sch
+B4_TRIVIAL=$OUT/b4_trivial.sch
+"$GEN" schema "$B4_SCHEMA"
+printf 'Start-up reference.\n\\\\\n-  .eot  .end\n' > "$B4_TRIVIAL"
+REPEAT=$((REPEAT * 3))
+measure "tralvex compile" - /dev/null "$TRALVEX" -q --no-save "$B4_SCHEMA"
+b4_s=$best_s
+measure "tralvex start-up" - /dev/null "$TRALVEX" -q --no-save "$B4_TRIVIAL"
+b4_start=$best_s
+REPEAT=$((REPEAT / 3))
+echo
+echo "B4 schema compile: 999 event statements, 1,012 states (built-in ones included)"
+awk -v c="$b4_s" -v s="$b4_start" 'BEGIN {
+  printf "  compile %.1f ms (run %.1f ms less start-up %.1f ms)\n", (c - s) * 1e3, c * 1e3, s * 1e3
+}'
+
+# ---------------------------------------------------------------- B5
+echo
+QELM=$BIN/qelm
+if [ -x "$QELM" ]; then
+  # The workbench runs "&Go" once and ends when it is given a schema and a
+  # source on its command line; the offscreen platform needs no display.
+  rm -rf "$OUT/RESULT_FILES"
+  if out=$("$TIMER" - /dev/null -- timeout 600 env QT_QPA_PLATFORM=offscreen "$QELM" "$SCHEMAS/b1_keywords.sch" "$B1_IN") &&
+    read -r q_s q_kib q_code <<<"$out" && [ "$q_code" = 0 ] && [ -f "$OUT/RESULT_FILES/b1_prose.txt" ]; then
+    same "$OUT/b1.gawk.out" "$OUT/RESULT_FILES/b1_prose.txt" "B5 qelm"
+    rm -rf "$OUT/RESULT_FILES"
+    measure "tralvex disk" - /dev/null "$TRALVEX" -q "$SCHEMAS/b1_keywords.sch" "$B1_IN"
+    echo "B5 workbench vs command line, B1 input from disk:"
+    awk -v q="$q_s" -v t="$best_s" -v kib="$q_kib" 'BEGIN {
+      printf "  qelm %.3f s (peak %.1f MiB, includes its 200 ms start delay), tralvex %.3f s, ratio %.2fx\n",
+        q, kib / 1024, t, q / t
+    }'
+  else
+    echo "B5: not measured (qelm did not run the project headless)"
+  fi
+else
+  echo "B5: not measured"
+fi
+
+echo
+if [ "$failures" -gt 0 ]; then
+  echo "bench: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "all outputs agree"
