@@ -24,7 +24,7 @@ if ! grep -qF -- "$mark" "$work/$kind.peer.out"; then
   exit 1
 fi
 if ! cmp "$work/$kind.peer.out" "$work/$kind.tralvex.out"; then
-  line=$(cmp "$work/$kind.peer.out" "$work/$kind.tralvex.out" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p')
+  line=$(cmp "$work/$kind.peer.out" "$work/$kind.tralvex.out" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p' || true)
   if [ -n "$line" ]; then
     echo "line $line, peer:    $(sed -n "${line}p" "$work/$kind.peer.out")" >&2
     echo "line $line, tralvex: $(sed -n "${line}p" "$work/$kind.tralvex.out")" >&2
