@@ -21,6 +21,9 @@ struct Cluster {
 void CompileSchema();
 // Registry lookup; 0 when absent.
 std::int32_t FindState(const std::string& name);
+// Appends a name to the registry and returns its index; fails (9) beyond
+// the registry's 1,012 names.
+std::int32_t RegisterState(const std::string& name);
 // Reads one cluster at the current position and moves behind it.
 Cluster ParseCluster(char separator);
 // Appends one action built from a cluster to the current (last) statement.

@@ -1,10 +1,93 @@
 #include "engine/schema/schema_reader.h"
 
+#include "engine/core/engine_state.h"
+#include "engine/core/step_gate.h"
+#include "engine/runtime/cursor.h"
+#include "engine/schema/immediate_actions.h"
+#include "engine/schema/schema_chars.h"
+
 namespace tralvex {
 
-int NextSchemaChar() { return kReadEnd; }
-ReadResult ReadSchemaChar() { return {}; }
-ReadResult SkipBetweenItems() { return {}; }
-int SkipSchemaLines() { return kReadEnd; }
+int NextSchemaChar() {
+  TextCursor& cursor = State().cursor;
+  for (;;) {
+    Yield();
+    const int c = CurrentChar();
+    if (IsMark(c, State().alphabet.Immidiate)) {
+      const int r = RunImmediateAction();
+      if (r == kImmediateEndMarker) return kReadEnd;
+      if (r == kImmediateStop) return kReadStop;
+      continue;
+    }
+    if (c == ' ' || c == '\r' || c == '\t') {
+      ++cursor.position;
+      continue;
+    }
+    if (c == kNoChar) {
+      cursor.position = static_cast<Pos>(cursor.text.size()) + 1;
+      return kReadEnd;
+    }
+    if (IsMark(c, State().alphabet.Comment)) {
+      if (SkipTo("\n").empty()) return kReadEnd;
+      ++cursor.position;
+      return kReadLineEnd;
+    }
+    if (c == '\n') {
+      ++cursor.position;
+      return kReadLineEnd;
+    }
+    return c;
+  }
+}
+
+ReadResult ReadSchemaChar() {
+  const int r = NextSchemaChar();
+  if (r == kReadStop) return {"", true};
+  if (r == kReadLineEnd) {
+    --State().cursor.position;  // the line end is seen again by the caller
+    return {"\n", false};
+  }
+  if (r == kReadEnd) return {"", false};
+  return {std::string(1, static_cast<char>(r)), false};
+}
+
+int SkipSchemaLines() {
+  int r;
+  do {
+    r = NextSchemaChar();
+  } while (r == kReadLineEnd);
+  return r;
+}
+
+ReadResult SkipBetweenItems() {
+  TextCursor& cursor = State().cursor;
+  for (;;) {
+    Yield();
+    const int c = CurrentChar();
+    if (IsMark(c, State().alphabet.Immidiate)) {
+      const int r = RunImmediateAction();
+      if (r != kImmediateDone) return {"", true};
+      continue;
+    }
+    if (c == ' ' || c == '\t') {
+      ++cursor.position;
+      const int r = NextSchemaChar();
+      if (r == kReadStop) return {"", true};
+      if (r == kReadLineEnd) continue;
+      if (r == kReadEnd) return {"", false};
+      return {std::string(1, static_cast<char>(r)), false};
+    }
+    if (c == '\n') {
+      ++cursor.position;
+      continue;
+    }
+    if (c == '\r' || IsMark(c, State().alphabet.Comment)) {
+      SkipTo("\n");  // without a line end only c is stepped over
+      ++cursor.position;
+      continue;
+    }
+    return {"", false};
+  }
+}
 
 }  // namespace tralvex
