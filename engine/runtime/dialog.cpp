@@ -1,12 +1,118 @@
 #include "engine/runtime/dialog.h"
 
-namespace tralvex {
+#include <string>
 
-void proc_Dialog_with_Text() {}
-void proc_Instruction() {}
-void Print_Current_Dialog(bool) {}
-std::string NestNames() { return {}; }
-std::string NestLine() { return {}; }
-bool NestPatternMatches(const std::vector<std::int32_t>&) { return false; }
+#include "common/file_io.h"
+#include "common/letter_case.h"
+#include "common/paths.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/output.h"
+#include "engine/core/step_gate.h"
+#include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/reports.h"
+#include "engine/project/project_unit.h"
+#include "engine/runtime/escapes.h"
+#include "engine/runtime/global_queue.h"
+#include "engine/runtime/interpreter.h"
+#include "engine/runtime/tokenizer.h"
+#include "engine/runtime/variables.h"
+#include "engine/schema/listing.h"
+
+namespace tralvex {
+namespace {
+
+std::string NestText(char afterEach) {
+  const EngineState& s = State();
+  std::string names;
+  for (std::int32_t level = 1; level <= s.nest.depth; ++level) {
+    const std::int32_t index = s.nest.levels[static_cast<std::size_t>(level)];
+    if (index >= 1 && index <= s.schema.stateCount()) names += s.schema.states[static_cast<std::size_t>(index)];
+    names += afterEach;
+  }
+  return names;
+}
+
+void ClearVariablesAtEndOfText() {
+  if (State().settings.p_clear_variables_at_eot) ClearVariablesFrom(std::to_string(State().vars.clearFrom));
+}
+
+std::string SourcePathOfFile() {
+  const UnitNames& u = State().unit;
+  return FolderWithSlash(u.p_umbrella, u.p_local_path) + u.p_file;
+}
+
+void TextLoopSteps() {
+  EngineState& s = State();
+  s.flags.endOfText = false;
+  BlankLineThenLine("PROCESSING FILE: " + s.unit.p_file);
+  SetPerFileNames();
+  TextCursor& c = s.cursor;
+  c.endOfTextCount = 0;
+  c.position = 1;
+  c.tokenStartPosition = "1";
+  s.output.resultText.clear();
+  QueueEventAtBottom(s.unit.p_extension, "bot");
+  if (s.unit.diskMode) c.text = read_f(SourcePathOfFile());
+  s.stats.totalBytes += static_cast<std::int64_t>(c.text.size());
+  s.vars.textStartCount = VariableCount();
+
+  do {
+    if (QueueCount() > 0) proc_Queue();
+    FindToken("");
+    proc_Instruction();
+  } while (!StepGate());
+
+  ResetQueueAndOutput();
+  ClearVariablesAtEndOfText();
+  if (s.flags.stop) BlankLineThenLine("PROJECTS STOPPED");
+  else if (s.flags.debug) BlankLineThenLine("TEXT TERMINATED");
+  if (s.settings.save_file_mode && s.unit.savingRequested == "Y") {
+    const std::string path = ResultPathOfFile();
+    if (!s.output.resultText.empty()) {
+      WriteLine("WRITING TO DISK: " + path);
+      write_f(path, s.output.resultText);
+    }
+  }
+  s.unit.p_processed_files += UpperCase(s.unit.p_file) + "\n";
+}
+
+}  // namespace
+
+void proc_Dialog_with_Text() {
+  EngineState& s = State();
+  if (s.flags.stop) return;
+  try {
+    TextLoopSteps();
+  } catch (...) {
+    const EngineError error = CaughtError();
+    SaveError(error.number(), error.description());
+    DirectReport(error.number(), error.description(), s.diag.statusLine, "proc_Dialog_with_Text");
+    ResetQueueAndOutput();
+    ClearVariablesAtEndOfText();
+  }
+}
+
+void Print_Current_Dialog(bool withQueue) {
+  const EngineState& s = State();
+  IndentedTrace("D# " + std::to_string(s.stats.dialogNumber) + "    NEST = " + NestLine(), true);
+  if (withQueue && QueueCount() > 0) IndentedTrace("QUEUE: " + QueueDump(), true);
+  IndentedTrace("TOKEN:" + TokenDisplayForm(s.cursor.tokenText), true);
+  IndentedTrace("TYPE :" + s.cursor.tokenType, true);
+}
+
+std::string NestNames() { return NestText('\n'); }
+std::string NestLine() { return NestText(' '); }
+
+bool NestPatternMatches(const std::vector<std::int32_t>& pattern) {
+  const Nest& nest = State().nest;
+  const auto d = static_cast<std::int32_t>(pattern.size());
+  if (nest.depth < d) return false;
+  const std::int32_t base = nest.depth - d;
+  for (std::int32_t k = 0; k < d; ++k) {
+    const std::int32_t wanted = pattern[static_cast<std::size_t>(k)];
+    if (wanted != 1 && wanted != nest.levels[static_cast<std::size_t>(base + k + 1)]) return false;
+  }
+  return true;
+}
 
 }  // namespace tralvex

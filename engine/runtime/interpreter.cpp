@@ -1,8 +1,160 @@
 #include "engine/runtime/interpreter.h"
 
-namespace tralvex {
+#include "engine/core/engine_state.h"
+#include "engine/core/step_gate.h"
+#include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/reports.h"
+#include "engine/runtime/dialog.h"
+#include "engine/runtime/escapes.h"
+#include "engine/runtime/interpreter_internal.h"
+#include "engine/runtime/tokenizer.h"
+#include "engine/schema/listing.h"
 
-void proc_Queue() {}
-std::string ComputePendingBreak() { return "\r\n"; }
+namespace tralvex {
+namespace {
+
+constexpr std::int32_t kIndentingState = 5;  // the built-in state "-s"
+
+enum class Take { Entry, Nothing, QueueEmpty };
+
+// Pops the next entry, honouring the skip mode that a comparison left.
+Take TakeEntry(ActionRecord& entry) {
+  GlobalQueue& queue = State().queue;
+  const std::string skip = std::move(queue.skipMode);
+  queue.skipMode.clear();
+  auto& entries = queue.entries;
+  if (entries.empty()) return Take::QueueEmpty;
+  if (skip == "2") {
+    entries.pop_back();  // the top entry is dropped unrun
+    if (entries.empty()) return Take::Nothing;
+    entry = std::move(entries.back());
+    entries.pop_back();
+    return Take::Entry;
+  }
+  entry = std::move(entries.back());
+  entries.pop_back();
+  if (skip == "1" && !entries.empty()) entries.pop_back();  // the next one is dropped unrun
+  return Take::Entry;
+}
+
+void StateShift(const ActionRecord& entry) {
+  EngineState& s = State();
+  Nest& nest = s.nest;
+  const std::int64_t wanted = entry.kind == "A" ? std::int64_t{entry.nestShift}
+                                                 : std::int64_t{nest.depth} + entry.nestShift;
+  // An absolute depth is held to the same limit, so that no schema can make
+  // the nest take all memory.
+  if (wanted > kMaxNestDepth) RaiseError2064("Nest is greater than 1000000.");
+  const std::int32_t depth = static_cast<std::int32_t>(std::max<std::int64_t>(wanted, 1));
+  if (depth != nest.depth) ++nest.generation;
+  nest.depth = depth;
+  if (static_cast<std::size_t>(depth) >= nest.levels.size()) nest.levels.resize(static_cast<std::size_t>(depth) + 1, 0);
+  if (entry.stateIndex == 0) RaiseError2064("Bug in Vantor: Unindexed State.");
+  std::int32_t& level = nest.levels[static_cast<std::size_t>(depth)];
+  if (entry.stateIndex != 1 && level != entry.stateIndex) {
+    level = entry.stateIndex;
+    ++nest.generation;
+  }
+  if (depth > s.stats.maxNestDepth) s.stats.maxNestDepth = depth;
+}
+
+// Returns true when proc_Queue must end.
+bool EventStep(const ActionRecord& entry, const Operands& operands) {
+  EngineState& s = State();
+  TextCursor& c = s.cursor;
+  const bool late = entry.kind == s.alphabet.LateEvent;
+  if (late && entry.actionType == "-") {
+    std::string text = std::move(c.tokenText);
+    std::string type = std::move(c.tokenType);
+    FindToken("");
+    c.tokenText = std::move(text);
+    c.tokenType = std::move(type);
+    return false;
+  }
+  if (late && entry.actionType == "+") {
+    FindToken("");
+    return false;
+  }
+  if (!(late && operands.op1->empty() && operands.mode1 != "P")) c.tokenText = *operands.op1;
+  c.tokenType = entry.actionType;
+  if (c.tokenType == "a") FindToken("");
+  proc_Instruction();
+  return StepGate();
+}
+
+void TraceEntry(const ActionRecord& entry) {
+  IndentedTrace("NEST= " + NestLine(), true);
+  IndentedTrace("  PROCESSING: ", true);
+  IndentedTrace(FormatActionRecord(entry), false);
+}
+
+// One pass of the main loop; false when proc_Queue must return.
+bool RunNextEntry(ActionRecord& entry, Operands& operands) {
+  if (StepGate()) return false;
+  const Take taken = TakeEntry(entry);
+  if (taken == Take::QueueEmpty) return false;
+  if (taken == Take::Nothing) return true;
+  const EngineState& s = State();
+  if (s.flags.debug) TraceEntry(entry);
+  const Alphabet& alphabet = s.alphabet;
+  if (entry.kind == "A" || entry.kind == alphabet.StateEsc) {
+    StateShift(entry);
+  } else if (entry.kind == alphabet.Event || entry.kind == alphabet.LateEvent) {
+    PrepareOperands(entry, operands);
+    if (EventStep(entry, operands)) return false;
+  } else if (entry.kind == alphabet.Action) {
+    PrepareOperands(entry, operands);
+    RunAction(entry, operands);
+  } else {
+    RaiseError2064("Unknown convert-time action `" + entry.kind + "`.");
+  }
+  return true;
+}
+
+}  // namespace
+
+void PrepareOperands(const ActionRecord& entry, Operands& operands) {
+  if (entry.operand1Mode == "V") {
+    operands.expanded1 = ExpandEscapes(entry.operand1);
+    operands.op1 = &operands.expanded1;
+    operands.mode1 = "P";
+  } else {
+    operands.op1 = &entry.operand1;
+    operands.mode1 = entry.operand1Mode;
+  }
+  if (entry.operand2Mode == "V") {
+    operands.expanded2 = ExpandEscapes(entry.operand2);
+    operands.op2 = &operands.expanded2;
+    operands.mode2 = "P";
+  } else {
+    operands.op2 = &entry.operand2;
+    operands.mode2 = entry.operand2Mode;
+  }
+}
+
+void proc_Queue() {
+  ActionRecord entry;
+  Operands operands;
+  for (;;) {
+    try {
+      if (!RunNextEntry(entry, operands)) return;
+    } catch (...) {
+      const EngineError error = CaughtError();
+      SaveError(error.number(), error.description());
+      CatchReport(error.number(), error.description(), State().diag.statusLine, "proc_Queue");
+      // A 2056 report has queued an "exc" event for the schema to answer.
+      if (error.number() != kErrToEvent) return;
+    }
+  }
+}
+
+std::string ComputePendingBreak() {
+  const EngineState& s = State();
+  std::string pending = "\r\n";
+  for (std::int32_t level = 1; level <= s.nest.depth; ++level)
+    if (s.settings.make_indent_at_each_state || s.nest.levels[static_cast<std::size_t>(level)] == kIndentingState)
+      pending += s.settings.indent;
+  return pending;
+}
 
 }  // namespace tralvex

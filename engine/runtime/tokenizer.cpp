@@ -1,7 +1,265 @@
 #include "engine/runtime/tokenizer.h"
 
-namespace tralvex {
+#include <charconv>
 
-void FindToken(const std::string&) {}
+#include "common/text_utils.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/step_gate.h"
+#include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/reports.h"
+#include "engine/runtime/schema_indexes.h"
+#include "engine/runtime/token_case.h"
+#include "engine/schema/listing.h"
+
+namespace tralvex {
+namespace {
+
+// Calls at the end of the text that still yield "eot"; the next one is "exc".
+constexpr std::int32_t kEndOfTextRepeats = 10;
+
+void AppendNumber(std::string& out, std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+bool Debug() { return State().flags.debug; }
+
+void Trace(const std::string& line) { DebugIndented(line); }
+
+void EndOfText() {
+  TextCursor& c = State().cursor;
+  c.tokenType = "eot";
+  if (Debug()) Trace("TZ: end of text found ... ");
+  if (c.endOfTextCount <= kEndOfTextRepeats) {
+    ++c.endOfTextCount;
+    return;
+  }
+  c.tokenType = "exc";
+  c.tokenText = "End of text has been met 10 times, \r\n" + ContextReport();
+  c.endOfTextCount = 0;
+}
+
+void UpTo(const std::string& upTo) {
+  TextCursor& c = State().cursor;
+  const std::size_t from = static_cast<std::size_t>(c.position - 1);
+  std::size_t to = c.text.find(upTo, from);
+  if (to == std::string::npos) to = c.text.size();
+  c.tokenText.assign(c.text, from, to - from);
+  c.position = static_cast<Pos>(to) + 1;
+  c.endOfTextCount = 0;
+}
+
+void EachCharSeparator() {
+  TextCursor& c = State().cursor;
+  c.tokenText.assign(1, c.text[static_cast<std::size_t>(c.position - 1)]);
+  ++c.position;
+  c.tokenType = "s";
+  ApplyTokenCase(c.tokenText, State().settings.tz_separator_case);
+  c.endOfTextCount = 0;
+}
+
+// Cuts a type-declaration character off a word that is no keyword.
+void CutTypeCharacter() {
+  TextCursor& c = State().cursor;
+  const std::string& word = c.tokenText;
+  if (word.size() >= 2 && std::string_view("$@%&!#").find(word.back()) != std::string_view::npos) {
+    c.p_vbtype.assign(1, word.back());
+    c.tokenText.pop_back();
+  } else {
+    c.p_vbtype.clear();
+  }
+}
+
+// The word from the current position up to, not including, end (1-based).
+void Word(Pos end) {
+  EngineState& s = State();
+  TextCursor& c = s.cursor;
+  c.tokenText.assign(c.text, static_cast<std::size_t>(c.position - 1), static_cast<std::size_t>(end - c.position));
+  if (Debug()) Trace("TZ: WORD=`" + c.tokenText + "`");
+  c.tokenType = "w";
+  c.position = end;
+  c.endOfTextCount = 0;
+
+  if (s.settings.p_keywords_enabled) {
+    thread_local std::string lowered;
+    const bool exact = s.settings.keyword_case_sensetive;
+    if (!exact) LowerInto(c.tokenText, lowered);
+    const std::string& compared = exact ? c.tokenText : lowered;
+    if (IsKeyword(compared)) {
+      c.tokenType = "k";
+      if (Debug()) Trace("TZ: KEYWORD=`" + compared + "`");
+      ApplyTokenCase(c.tokenText, s.settings.tz_keyword_case);
+      return;
+    }
+  }
+  if (s.settings.p_recognize_vbtype_decl_chars) CutTypeCharacter();
+  if (!s.settings.recognize_numbers) {
+    ApplyTokenCase(c.tokenText, s.settings.tz_word_case);
+  } else if (StartsWithDigit(c.tokenText)) {
+    c.tokenType = "n";
+  } else {
+    c.tokenType = "id";
+    ApplyTokenCase(c.tokenText, s.settings.tz_id_case);
+  }
+}
+
+// A string literal whose opening quote is at q (1-based).
+void StringLiteral(Pos q) {
+  EngineState& s = State();
+  TextCursor& c = s.cursor;
+  const std::string& text = c.text;
+  const std::size_t open = static_cast<std::size_t>(q - 1);
+  std::string content;
+  std::size_t behind = text.size();
+  if (open + 1 < text.size()) {
+    std::size_t from = open + 1;
+    for (;;) {
+      const std::size_t quote = text.find('"', from);
+      if (quote == std::string::npos) {
+        content = text.substr(open + 1);
+        break;
+      }
+      if (quote + 1 < text.size() && text[quote + 1] == '"') {
+        from = quote + 2;  // a doubled quote continues the literal
+        continue;
+      }
+      content = text.substr(open + 1, quote - open - 1);
+      behind = quote + 1;
+      break;
+    }
+  }
+  ApplyTokenCase(content, s.settings.tz_string_case);
+  if (s.settings.tz_conv_str == "P")
+    content = ReplaceAll(ReplaceAll(ReplaceAll(content, "\\", "\\\\"), "\"\"", "\\\""), "$", "\\$");
+  c.tokenText = s.settings.tz_strip_qmarks ? content : "\"" + content + "\"";
+  c.tokenType = "str";
+  c.position = static_cast<Pos>(behind) + 1;
+  if (Debug()) Trace("TZ: STRING=`" + c.tokenText + "`");
+  c.endOfTextCount = 0;
+}
+
+void SeparatorToken(Pos at, const SeparatorEntry& entry, bool whileBuilding) {
+  EngineState& s = State();
+  TextCursor& c = s.cursor;
+  c.tokenText.assign(c.text, static_cast<std::size_t>(at - 1), entry.text.size());
+  ApplyTokenCase(c.tokenText, s.settings.tz_separator_case);
+  c.tokenType = "s";
+  c.position = at + static_cast<Pos>(entry.text.size());
+  c.endOfTextCount = 0;
+  if (!Debug()) return;
+  const std::string matched = c.text.substr(static_cast<std::size_t>(at - 1), entry.text.size());
+  std::string line = "TZ: SEP=`" + matched.substr(0, 10) + " ...`(";
+  AppendNumber(line, matched.empty() ? 0 : static_cast<unsigned char>(matched[0]));
+  if (whileBuilding) {
+    line += " ...); event =";
+    AppendNumber(line, entry.statement);
+  } else {
+    line += " ...)";
+  }
+  Trace(line);
+}
+
+// Detailed debug: the entries that the first lookup of a call put into the
+// list before it found its match (all of them when none matched).
+void TraceActivated(const SeparatorList& list, std::int32_t match) {
+  const std::size_t shown = match < 0 ? list.entries.size() : static_cast<std::size_t>(match);
+  for (std::size_t k = 0; k < shown; ++k) {
+    Trace("Activated IN THE LIST:");
+    PrintEventStatement(list.entries[k].statement);
+  }
+}
+
+void NativeSeparatorTrace(char character) {
+  std::string line = "TZ: NSEP=`";
+  line += character;
+  line += "`=";
+  AppendNumber(line, static_cast<unsigned char>(character));
+  Trace(line);
+}
+
+// Runs once per character of the text.
+void Scan() {
+  EngineState& s = State();
+  TextCursor& c = s.cursor;
+  const std::string& text = c.text;
+  const SeparatorList* separators = nullptr;
+  Pos i = c.position;
+  for (;;) {
+    const Pos length = static_cast<Pos>(text.size());
+    if (i > length) {
+      if (i > c.position) Word(i);
+      else EndOfText();
+      return;
+    }
+    Yield();
+    const char character = text[static_cast<std::size_t>(i - 1)];
+    if (s.settings.recongnize_strings && character == '"') {
+      if (i > c.position) Word(i);
+      else StringLiteral(i);
+      return;
+    }
+    const bool firstLookup = separators == nullptr;
+    if (firstLookup) separators = &ActiveSeparators();
+    const std::int32_t match = MatchSeparator(*separators, text, static_cast<std::size_t>(i - 1));
+    if (firstLookup && s.flags.detailedDebug) TraceActivated(*separators, match);
+    if (match >= 0) {
+      if (i > c.position) Word(i);
+      else SeparatorToken(i, separators->entries[static_cast<std::size_t>(match)], firstLookup);
+      return;
+    }
+    if (s.settings.native_separators && static_cast<unsigned char>(character) < 33) {
+      if (i > c.position) {
+        Word(i);
+        return;
+      }
+      if (Debug()) NativeSeparatorTrace(character);
+      ++c.position;
+      if (c.position > length) {
+        EndOfText();
+        return;
+      }
+      i = c.position;
+      continue;
+    }
+    ++i;
+  }
+}
+
+void FindTokenSteps(const std::string& upTo) {
+  EngineState& s = State();
+  TextCursor& c = s.cursor;
+  std::string& status = s.diag.statusLine;
+  status.assign("TZ: POSITION: ");
+  AppendNumber(status, c.position);
+  status += ' ';
+  if (Debug()) Trace(status);
+  c.tokenText.clear();
+  c.tokenType.clear();
+  if (c.position > static_cast<Pos>(c.text.size())) {
+    EndOfText();
+    return;
+  }
+  c.tokenStartPosition.clear();
+  AppendNumber(c.tokenStartPosition, c.position);
+  if (!upTo.empty()) UpTo(upTo);
+  else if (s.settings.each_char_is_separator) EachCharSeparator();
+  else Scan();
+}
+
+}  // namespace
+
+void FindToken(const std::string& upTo) {
+  EngineState& s = State();
+  if (s.flags.endOfText) return;
+  try {
+    // upTo may be the token text itself, which this call overwrites.
+    FindTokenSteps(&upTo == &s.cursor.tokenText ? std::string(upTo) : upTo);
+  } catch (...) {
+    const EngineError error = CaughtError();
+    SaveError(error.number(), error.description());
+    DirectReport(error.number(), error.description(), s.diag.statusLine, "Find Token");
+  }
+}
 
 }  // namespace tralvex

@@ -1,0 +1,138 @@
+// The actions of kind SALPH_Action, decided by their action type.
+
+#include <charconv>
+
+#include "common/letter_case.h"
+#include "common/text_utils.h"
+#include "engine/core/output.h"
+#include "engine/core/settings_commands.h"
+#include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/reports.h"
+#include "engine/runtime/embedded_commands.h"
+#include "engine/runtime/global_queue.h"
+#include "engine/runtime/interpreter.h"
+#include "engine/runtime/interpreter_internal.h"
+#include "engine/runtime/operations.h"
+#include "engine/runtime/variables.h"
+#include "engine/schema/compiler.h"
+#include "engine/schema/listing.h"
+
+namespace tralvex {
+namespace {
+
+std::string TrimSpaces(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "U", "L", "T": the text changed, into the variable target or the token.
+void ChangeCase(const ActionRecord& entry, const std::string& text) {
+  const char code = entry.actionType[0];
+  std::string changed = code == 'U' ? UpperCase(text) : code == 'L' ? LowerCase(text) : TrimSpaces(text);
+  if (!entry.target.empty()) SetVariable(entry.target, changed);
+  else State().cursor.tokenText = std::move(changed);
+}
+
+// "=name": the text, with target replaced by op2 when target is given.
+void Assign(const ActionRecord& entry, const std::string& text, const std::string& op2) {
+  const std::string name = entry.actionType.size() > 1 ? entry.actionType.substr(1) : "token";
+  SetVariable(name, entry.target.empty() ? text : ReplaceAll(text, entry.target, op2));
+}
+
+void NamedOperation(const ActionRecord& entry, const Operands& operands) {
+  if (PerformOperation(entry.target, *operands.op2, operands.mode2)) return;
+  if (RunSettingsCommand(entry.target, *operands.op2, operands.mode2)) return;
+  RunEmbeddedCommand(entry.target, *operands.op2);
+}
+
+void CompileSchemaAction() {
+  BlankLineThenLine("\r\nC O M P I L I N G   S C H E M A");
+  CompileSchema();
+  BlankLineThenLine("S C H E M A   C O M P I L E D\r\n");
+}
+
+// "<": the next token is read from where the current one began.
+void StepBack() {
+  TextCursor& c = State().cursor;
+  Pos position = 0;
+  const std::string& start = c.tokenStartPosition;
+  const auto result = std::from_chars(start.data(), start.data() + start.size(), position);
+  if (result.ec != std::errc() || result.ptr != start.data() + start.size()) RaiseTypeMismatch();
+  c.position = position;
+}
+
+// Not raised: the report ends the run and the next step gate ends proc_Queue.
+void UnknownActionType(const ActionRecord& entry) {
+  const std::string description = "Unknown action type: '" + entry.actionType + "'";
+  SaveError(kErrStopAll, description);
+  DirectReport(kErrStopAll, description, State().diag.statusLine, "proc_Queue");
+  IndentedTrace("\r\nA c t i o n : ", true);
+  IndentedTrace(FormatActionRecord(entry), false);
+  BlankLineThenLine("");
+}
+
+}  // namespace
+
+void RunAction(const ActionRecord& entry, const Operands& operands) {
+  EngineState& s = State();
+  const std::string& t = entry.actionType;
+  const char c = t.empty() ? '\0' : t[0];
+  const std::string& text =
+      operands.op1->empty() && entry.operand1Mode == "p" ? s.cursor.tokenText : *operands.op1;
+  std::string& pending = s.interp.pendingBreak;
+
+  if (t == "n") return;
+  if (c == '0') {
+    s.queue.entries.clear();
+    s.queue.skipMode.clear();
+  } else if (c == '1') {
+    ClearQueue();
+  } else if (c == 'U' || c == 'L' || c == 'T') {
+    ChangeCase(entry, text);
+  } else if (t == "&") {
+    Output(pending + text);
+    pending.clear();
+  } else if (t == "I") {
+    pending = ComputePendingBreak();
+    Output(pending);
+    pending.clear();
+  } else if (t == "&&") {
+    const std::string out = pending + text;
+    pending.clear();
+    AppendResult(out);
+    AppendToStreams(out);
+  } else if (t == "~") {
+    WriteRaw(text);
+    pending.clear();
+  } else if (c == '=' || c == '&' || c == '~' || c == 'I') {
+    Assign(entry, text, *operands.op2);
+  } else if (t == "i") {
+    pending = ComputePendingBreak();
+  } else if (t == "+" || t == "*") {
+    OpenStream(entry.target, t == "*");
+  } else if (t == "-") {
+    CloseStream(entry.target);
+  } else if (t == "end" || t == "end_text") {
+    s.flags.endOfText = true;
+  } else if (t == "stop") {
+    s.flags.stop = true;
+    s.flags.endOfText = true;
+  } else if (t == "compile_schema") {
+    CompileSchemaAction();
+  } else if (t == "compile_project") {
+    return;
+  } else if (t == "p") {
+    NamedOperation(entry, operands);
+  } else if (t == "<") {
+    StepBack();
+  } else if (IsByteAction(t)) {
+    RunByteAction(entry, *operands.op1);
+  } else if (c == '%') {
+    RunConversion(entry);
+  } else {
+    UnknownActionType(entry);
+  }
+}
+
+}  // namespace tralvex

@@ -1,0 +1,196 @@
+// Event recognition: the current token against the event statements.
+
+#include <string>
+
+#include "common/letter_case.h"
+#include "common/text_utils.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/output.h"
+#include "engine/core/step_gate.h"
+#include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/reports.h"
+#include "engine/runtime/dialog.h"
+#include "engine/runtime/escapes.h"
+#include "engine/runtime/schema_indexes.h"
+#include "engine/runtime/token_case.h"
+#include "engine/runtime/variables.h"
+#include "engine/schema/listing.h"
+
+namespace tralvex {
+namespace {
+
+bool CaseSensitiveFor(const std::string& tokenType) {
+  const Settings& settings = State().settings;
+  if (tokenType == "s") return settings.separator_case_sensetive;
+  if (tokenType == "k") return settings.keyword_case_sensetive;
+  if (tokenType == "w") return settings.word_case_sensetive;
+  if (tokenType == "id") return settings.p_id_is_case_sensetive;
+  return true;
+}
+
+bool PatternMatchesToken(const EventStatement& e) {
+  const TextCursor& c = State().cursor;
+  std::string buffer;
+  const std::string& pattern = PatternOf(e, buffer);
+  if (pattern.empty()) return true;
+  return CaseSensitiveFor(c.tokenType) ? pattern == c.tokenText : EqualIgnoringCase(pattern, c.tokenText);
+}
+
+// "l": the word is one whole line of the list variable named by the pattern.
+bool ListedInVariable(const EventStatement& e) {
+  const EngineState& s = State();
+  const TextCursor& c = s.cursor;
+  if (c.tokenType != "w" && c.tokenType != "id") return false;
+  std::string buffer;
+  std::string list = "\n" + GetVariable(PatternOf(e, buffer));
+  std::string key = c.tokenText;
+  if (!s.settings.word_case_sensetive) {
+    list = LowerCase(list);
+    key = LowerCase(key);
+  }
+  key = ReplaceAll(ReplaceAll(key, "^", "^^"), "\n", "^\\");
+  return list.find("\n" + key + "\n") != std::string::npos;
+}
+
+// "?": the token is a key of the look-up table held in the variable.
+bool KeyOfLookupTable(const EventStatement& e) {
+  EngineState& s = State();
+  const TextCursor& c = s.cursor;
+  if (c.tokenType == "s" || c.tokenText.empty()) return false;
+  std::string buffer;
+  const std::int32_t index = IndexOf(PatternOf(e, buffer));
+  if (index == 0) return false;
+  const bool exact = s.settings.word_case_sensetive;
+  const std::string& stored = StoredValue(index);
+  const std::string table = exact ? stored : LowerCase(stored);
+  const std::string key = "\n" + (exact ? c.tokenText : LowerCase(c.tokenText)) + " ";
+  const std::size_t at = table.find(key);
+  if (at == std::string::npos) {
+    s.vars.lookupPosition = 0;
+    return false;
+  }
+  s.vars.lookupVariable = index;
+  s.vars.lookupPosition = static_cast<Pos>(at + key.size()) + 1;
+  return true;
+}
+
+bool Matches(const EventStatement& e) {
+  const TextCursor& c = State().cursor;
+  const std::string& t = e.eventType;
+  // The candidate list has applied the type test; ":"-lists count as the token's type.
+  if (t == "a") return c.tokenType != "exc";
+  if (t == c.tokenType || t[0] == ':') return PatternMatchesToken(e);
+  if (t == "l") return ListedInVariable(e);
+  if (t == "?") return KeyOfLookupTable(e);
+  return false;
+}
+
+std::int32_t FirstMatchingStatement() {
+  const auto& statements = State().schema.statements;
+  for (std::int32_t n : CandidateStatements(State().cursor.tokenType)) {
+    Yield();
+    const EventStatement& e = statements[static_cast<std::size_t>(n)];
+    if (NestPatternMatches(e.nest) && Matches(e)) return n;
+  }
+  return 0;
+}
+
+// Completes a raised event's copy with the current token.
+void CompleteRaisedEvent(ActionRecord& entry) {
+  const TextCursor& c = State().cursor;
+  if (entry.operand1Mode == "V") {
+    entry.operand1 = ExpandEscapes(entry.operand1);
+    entry.operand1Mode = "P";
+  } else if (entry.operand1.empty() && entry.operand1Mode == "p") {
+    entry.operand1 = c.tokenText;
+  }
+  if (entry.actionType == "d") {
+    entry.operand1 = c.tokenText;
+    entry.actionType = c.tokenType;
+    entry.operand1Mode = "p";
+    entry.operand2Mode = "p";
+  }
+}
+
+// Pushes the statement's actions last to first, so the first runs first.
+void QueueActions(const EventStatement& e) {
+  EngineState& s = State();
+  auto& entries = s.queue.entries;
+  for (std::int32_t a = e.lastAction; a >= e.firstAction; --a) {
+    if (entries.size() + 1 > static_cast<std::size_t>(kMaxQueue)) RaiseError2064("No space in global queue.");
+    const ActionRecord& compiled = s.schema.actions[static_cast<std::size_t>(a)];
+    entries.push_back(compiled);
+    if (compiled.kind == s.alphabet.Event) {
+      CompleteRaisedEvent(entries.back());
+      if (compiled.actionType == "exc") {
+        const std::string description = std::move(entries.back().operand1);
+        entries.pop_back();
+        CatchReport(kErrToEvent, description, "", "proc_Instruction");
+        continue;
+      }
+    }
+    const auto count = static_cast<std::int32_t>(entries.size());
+    if (count > s.stats.maxQueue) s.stats.maxQueue = count;
+    if (s.flags.debug) {
+      std::string line = "  TO QUEUE: ";
+      if (s.flags.detailedDebug) line += "(" + std::to_string(count) + ")";
+      DebugIndented(line + FormatActionRecord(entries.back()));
+    }
+    Yield();
+  }
+}
+
+void Unrecognised() {
+  EngineState& s = State();
+  const std::string& type = s.cursor.tokenType;
+  const auto debugNote = [&](const char* text) {
+    if (s.flags.debug) BlankLineThenLine(text);
+  };
+  if (type == "bof") debugNote("Beginning-Of-Folder was not recongized");
+  else if (type == "eof") debugNote("End-Of-Folder was not recongized");
+  else if (type == "bot") debugNote("Beginning-Of-Text was not recongized");
+  else if (type == "bop") debugNote("Beginning-Of-Project was not recongized.");
+  else if (type == "eot") debugNote("End-Of-Text event was not recognized in Dialog.");
+  else if (type == "eop") {
+    debugNote("End-Of-Project event was not recongized.");
+    s.flags.endOfText = true;
+  } else if (type == "exc") {
+    BlankLineThenLine(s.cursor.tokenText);
+    s.flags.endOfText = true;
+    ++s.diag.failureReports;  // a failure that the schema did not answer
+  } else {
+    CatchReport(kErrToEvent, "UNRECOGNIZED EVENT", "", "proc_Instruction");
+  }
+}
+
+void Recognise() {
+  EngineState& s = State();
+  ++s.stats.dialogNumber;
+  if (s.flags.debug) Print_Current_Dialog(false);
+  const std::int32_t n = FirstMatchingStatement();
+  if (n == 0) {
+    Unrecognised();
+    return;
+  }
+  const EventStatement& e = s.schema.statements[static_cast<std::size_t>(n)];
+  if (s.flags.debug)
+    DebugIndented((e.eventType == "a" ? "r e c o g n i z e d   a s  ANY event as #" : "r e c o g n i z e d   a s  #") +
+                  std::to_string(n));
+  if (e.firstAction != 0) QueueActions(e);
+}
+
+}  // namespace
+
+void proc_Instruction() {
+  EngineState& s = State();
+  if (s.flags.endOfText) return;
+  try {
+    Recognise();
+  } catch (...) {
+    const EngineError error = CaughtError();
+    SaveError(error.number(), error.description());
+    CatchReport(error.number(), error.description(), s.diag.statusLine, "proc_Instruction");
+  }
+}
+
+}  // namespace tralvex

@@ -1,0 +1,147 @@
+#include <string_view>
+#include <unordered_set>
+
+#include "common/letter_case.h"
+#include "engine/core/step_gate.h"
+#include "engine/runtime/dialog.h"
+#include "engine/runtime/escapes.h"
+#include "engine/runtime/schema_indexes.h"
+#include "engine/runtime/token_case.h"
+
+namespace tralvex {
+namespace {
+
+// The "s" statements that may contribute a separator; depends on the schema only.
+struct SeparatorSources {
+  std::uint64_t schemaGeneration = 0;
+  std::int32_t statementCount = -1;
+  std::vector<std::int32_t> statements;
+  bool anyExpanded = false;
+  // Longest nest pattern that activity may depend on: scope "l" only, or
+  // every scope but "g" (when separators are not global).
+  std::size_t deepestLocal = 0;
+  std::size_t deepestNonGlobal = 0;
+};
+
+// Everything the active list depends on besides expanded patterns.
+struct ActiveKey {
+  std::uint64_t schemaGeneration = 0;
+  std::int32_t statementCount = -1;
+  bool global = false;
+  bool caseSensitive = false;
+  std::vector<std::int32_t> nestTop;  // the top levels that nest patterns can see
+  std::size_t visibleDepth = 0;
+
+  bool operator==(const ActiveKey&) const = default;
+};
+
+const SeparatorSources& Sources() {
+  thread_local SeparatorSources sources;
+  const CompiledSchema& schema = State().schema;
+  if (sources.schemaGeneration == schema.generation && sources.statementCount == schema.statementCount())
+    return sources;
+  sources = SeparatorSources{};
+  sources.schemaGeneration = schema.generation;
+  sources.statementCount = schema.statementCount();
+  for (std::int32_t n = 1; n <= schema.statementCount(); ++n) {
+    const EventStatement& e = schema.statements[n];
+    if (e.pattern.empty() || e.eventType != "s") continue;
+    sources.statements.push_back(n);
+    sources.anyExpanded = sources.anyExpanded || e.patternIsV;
+    if (e.scope == "g") continue;
+    sources.deepestNonGlobal = std::max(sources.deepestNonGlobal, e.nest.size());
+    if (e.scope == "l") sources.deepestLocal = std::max(sources.deepestLocal, e.nest.size());
+  }
+  return sources;
+}
+
+void FillKey(const SeparatorSources& sources, ActiveKey& key) {
+  const EngineState& s = State();
+  key.schemaGeneration = sources.schemaGeneration;
+  key.statementCount = sources.statementCount;
+  key.global = s.settings.separators_are_global;
+  key.caseSensitive = s.settings.separator_case_sensetive;
+  const std::size_t deepest = key.global ? sources.deepestLocal : sources.deepestNonGlobal;
+  const auto depth = static_cast<std::size_t>(std::max(s.nest.depth, 0));
+  key.visibleDepth = std::min(depth, deepest);
+  key.nestTop.assign(s.nest.levels.begin() + static_cast<std::ptrdiff_t>(depth - key.visibleDepth + 1),
+                     s.nest.levels.begin() + static_cast<std::ptrdiff_t>(depth + 1));
+}
+
+bool IsActive(const EventStatement& e) {
+  if (e.scope == "g") return true;
+  if (e.scope != "l" && State().settings.separators_are_global) return true;
+  return NestPatternMatches(e.nest);
+}
+
+void AddToBuckets(SeparatorList& list, std::uint16_t index) {
+  const auto first = static_cast<unsigned char>(list.entries[index].text[0]);
+  if (list.caseSensitive) {
+    list.byFirstByte[first].push_back(index);
+    return;
+  }
+  // A lowered text starting with ASCII came from that letter in either case;
+  // any byte from 0x80 up may start a sequence that lowers to anything.
+  if (first < 0x80) {
+    list.byFirstByte[first].push_back(index);
+    if (first >= 'a' && first <= 'z') list.byFirstByte[first - 32].push_back(index);
+  }
+  for (int b = 0x80; b < 0x100; ++b) list.byFirstByte[b].push_back(index);
+}
+
+void Rebuild(SeparatorList& list, const SeparatorSources& sources) {
+  const CompiledSchema& schema = State().schema;
+  list.entries.clear();
+  for (auto& bucket : list.byFirstByte) bucket.clear();
+  list.caseSensitive = State().settings.separator_case_sensetive;
+  list.entries.reserve(sources.statements.size());  // keeps the views below valid
+  std::unordered_set<std::string_view> seen;
+  std::string buffer;
+  for (std::int32_t n : sources.statements) {
+    Yield();
+    const EventStatement& e = schema.statements[n];
+    if (!IsActive(e)) continue;
+    const std::string& pattern = PatternOf(e, buffer);
+    std::string text = list.caseSensitive ? pattern : LowerCase(pattern);
+    if (text.empty() || seen.count(text) != 0) continue;
+    list.entries.push_back(SeparatorEntry{std::move(text), n});
+    seen.insert(list.entries.back().text);
+  }
+  for (std::size_t i = 0; i < list.entries.size(); ++i) AddToBuckets(list, static_cast<std::uint16_t>(i));
+}
+
+}  // namespace
+
+const std::string& PatternOf(const EventStatement& statement, std::string& buffer) {
+  if (!statement.patternIsV) return statement.pattern;
+  buffer = ExpandEscapes(statement.pattern);
+  return buffer;
+}
+
+const SeparatorList& ActiveSeparators() {
+  thread_local SeparatorList list;
+  thread_local ActiveKey built;
+  thread_local ActiveKey now;
+  thread_local bool valid = false;
+  const SeparatorSources& sources = Sources();
+  FillKey(sources, now);
+  // Expanded patterns depend on variables, so they are never reused.
+  if (valid && !sources.anyExpanded && now == built) return list;
+  Rebuild(list, sources);
+  built = now;
+  valid = true;
+  return list;
+}
+
+// Runs for every scanned position: no allocation unless non-ASCII text has
+// to be lowered.
+std::int32_t MatchSeparator(const SeparatorList& list, std::string_view text, std::size_t at) {
+  for (std::uint16_t index : list.byFirstByte[static_cast<unsigned char>(text[at])]) {
+    const std::string& entry = list.entries[index].text;
+    const std::string_view here = text.substr(at, entry.size());
+    if (list.caseSensitive ? here == entry : EqualsLowered(here, entry)) return index;
+  }
+  return -1;
+}
+
+}  // namespace tralvex

@@ -1,0 +1,48 @@
+#include <algorithm>
+
+#include "engine/core/output.h"
+#include "engine/runtime/interpreter_internal.h"
+#include "engine/runtime/variables.h"
+#include "engine/schema/listing.h"
+
+namespace tralvex {
+namespace {
+
+std::string TrimSpaces(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void Output(const std::string& text) {
+  if (State().interp.openStreams.empty()) AppendResult(text);
+  else AppendToStreams(text);
+}
+
+void OpenStream(const std::string& target, bool clearVariable) {
+  if (target.empty()) return;
+  const std::int32_t index = IndexForWrite(target);
+  auto& streams = State().interp.openStreams;
+  if (std::find(streams.begin(), streams.end(), index) != streams.end()) return;
+  streams.push_back(index);
+  if (State().flags.debug) IndentedTrace("opening stream " + NameAt(index), true);
+  if (clearVariable) SetVariableAt(index, "");
+}
+
+void CloseStream(const std::string& target) {
+  auto& streams = State().interp.openStreams;
+  if (target.empty()) {
+    streams.clear();
+    if (State().flags.debug) IndentedTrace("all streams have been closed;", true);
+    return;
+  }
+  const std::int32_t index = IndexForWrite(target);
+  const auto found = std::find(streams.begin(), streams.end(), index);
+  if (found == streams.end()) return;
+  streams.erase(found);
+  if (State().flags.debug) IndentedTrace("stream " + TrimSpaces(NameAt(index)) + " closed;", true);
+}
+
+}  // namespace tralvex
