@@ -1,9 +1,90 @@
-#include <iostream>
+// tralvex: the headless runner. It does what the workbench's "Go" does:
+// compile the schema from disk, then convert a file, a folder tree,
+// standard input or a text, and print results and variables.
 
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/options.h"
+#include "cli/stream_sink.h"
 #include "tralvex/converter_engine.h"
 
-int main() {
-  tralvex::ConverterEngine engine;
-  std::cout << engine.MyVersion() << "\n";
-  return 0;
+namespace {
+
+using tralvex::cli::RunnerOptions;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f != nullptr && f != stdout && f != stderr) std::fclose(f);
+  }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// "-" is standard output; anything else a file created or replaced.
+FileHandle OpenOutput(const std::string& path) {
+  if (path == "-") return FileHandle(stdout);
+  return FileHandle(std::fopen(path.c_str(), "wb"));
+}
+
+std::string ReadStandardInput() {
+  std::string text;
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, n);
+  return text;
+}
+
+int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine) {
+  FileHandle console;
+  if (!o.quiet) {
+    console = o.console ? OpenOutput(*o.console) : FileHandle(stderr);
+    if (!console) {
+      std::cerr << "tralvex: cannot write the console file: " << *o.console << "\n";
+      return tralvex::cli::kExitUsage;
+    }
+  }
+  tralvex::cli::StreamSink sink(console.get());
+  engine.give_write_method(&sink, o.web ? "W" : "D");
+  if (o.debug) engine.SetDebugOn();
+
+  const bool sourceGiven = o.source.has_value() || o.text.has_value();
+  engine.Go(o.schema, "", "Y", sourceGiven || o.noSave ? "N" : "Y");
+  if (o.listing) engine.PrintCompiledSchema();
+  if (o.text) {
+    engine.Go(o.name, *o.text, "N", "N");
+  } else if (o.source == "-") {
+    engine.Go(o.name, ReadStandardInput(), "N", "N");
+  } else if (o.source) {
+    engine.Go(*o.source, "", "Y", o.noSave ? "N" : "Y");
+  }
+
+  int status = engine.FailureReportCount() > 0 ? tralvex::cli::kExitFailureReported : tralvex::cli::kExitOk;
+  const std::optional<std::string> resultTarget =
+      o.result ? o.result : (o.SourceIsScreenText() ? std::optional<std::string>("-") : std::nullopt);
+  if (resultTarget) {
+    const std::string result = engine.GetResultText();
+    FileHandle out = OpenOutput(*resultTarget);
+    if (!out || std::fwrite(result.data(), 1, result.size(), out.get()) != result.size()) {
+      std::cerr << "tralvex: cannot write the result file: " << *resultTarget << "\n";
+      status = tralvex::cli::kExitFailureReported;
+    }
+  }
+  for (const std::string& name : o.variables) std::cout << name << "=" << engine.GetVariableByName(name) << "\n";
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    tralvex::ConverterEngine engine;
+    const tralvex::cli::ParsedCommandLine parsed = tralvex::cli::ParseCommandLine(argc, argv, engine.MyVersion());
+    if (!parsed.options) return parsed.exitCode;
+    return Run(*parsed.options, engine);
+  } catch (const std::exception& e) {
+    std::cerr << "tralvex: " << e.what() << "\n";
+    return tralvex::cli::kExitFailureReported;
+  }
 }

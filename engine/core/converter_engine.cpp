@@ -2,6 +2,14 @@
 
 #include "engine/core/creation.h"
 #include "engine/core/engine_state.h"
+#include "engine/core/output.h"
+#include "engine/core/run_driver.h"
+#include "engine/core/settings_commands.h"
+#include "engine/core/version.h"
+#include "engine/runtime/dialog.h"
+#include "engine/runtime/global_queue.h"
+#include "engine/runtime/variables.h"
+#include "engine/schema/listing.h"
 
 namespace tralvex {
 
@@ -13,25 +21,74 @@ std::int32_t ConverterEngine::GetProgress(std::int32_t& CurrFileSize_par, std::s
   FileInProgress_par = State().unit.fileInProgress;
   return static_cast<std::int32_t>(State().cursor.position);
 }
-std::string ConverterEngine::GetVariableByName(const std::string&) { return {}; }
-void ConverterEngine::give_write_method(OutputSink*, const std::string&) {}
-std::string ConverterEngine::MyVersion() { return "Tralvex Version 1.0.1123. "; }
-std::string ConverterEngine::Print_Current_Dialog() { return {}; }
-void ConverterEngine::PrintCompiledSchema() {}
-void ConverterEngine::PrintRunTimeHelp() {}
-void ConverterEngine::Go(const std::string&, const std::string&, const std::string&, const std::string&) {}
-void ConverterEngine::PushEvent(const std::string&, const std::string&) {}
-std::string ConverterEngine::SetDebugOff() { return {}; }
-std::string ConverterEngine::SetDebugOn() { return {}; }
-void ConverterEngine::SlideEvent(const std::string&, const std::string&) {}
-std::string ConverterEngine::Suspend_State(bool) { return {}; }
-bool ConverterEngine::ToggleSuspendUnsuspend() { return false; }
-void ConverterEngine::AllowToDoStep() {}
-bool ConverterEngine::IsSuspended() { return false; }
-bool ConverterEngine::IsDebugOn() { return false; }
-void ConverterEngine::command_stop() {}
-bool ConverterEngine::ToggleDebug() { return false; }
-std::string ConverterEngine::GetResultText() { return {}; }
+
+std::string ConverterEngine::GetVariableByName(const std::string& vn) { return GetVariable(vn); }
+
+void ConverterEngine::give_write_method(OutputSink* out_put_object, const std::string& WebOrDesk) {
+  BindOutput(out_put_object, WebOrDesk);
+}
+
+std::string ConverterEngine::MyVersion() { return VersionText(); }
+
+std::string ConverterEngine::Print_Current_Dialog() {
+  IndentedTrace("\r\nCurrent Values for ... ", true);
+  ::tralvex::Print_Current_Dialog(true);
+  return {};
+}
+
+void ConverterEngine::PrintCompiledSchema() { ::tralvex::PrintCompiledSchema(); }
+void ConverterEngine::PrintRunTimeHelp() { ::tralvex::PrintRunTimeHelp(); }
+
+void ConverterEngine::Go(const std::string& EntryToProcess_Variant, const std::string& TextToProcess_Variant,
+                         const std::string& TakeSourceFromDisk_v, const std::string& SaveResultsToDisk_v) {
+  ::tralvex::Go(EntryToProcess_Variant, TextToProcess_Variant, TakeSourceFromDisk_v, SaveResultsToDisk_v);
+}
+
+void ConverterEngine::PushEvent(const std::string& EventText, const std::string& EventType) {
+  QueueEvent(EventText, EventType);
+}
+
+void ConverterEngine::SlideEvent(const std::string& EventText, const std::string& EventType) {
+  QueueEventAtBottom(EventText, EventType);
+}
+
+std::string ConverterEngine::SetDebugOff() {
+  State().flags.debug = false;
+  return {};
+}
+
+std::string ConverterEngine::SetDebugOn() {
+  State().flags.debug = true;
+  return {};
+}
+
+std::string ConverterEngine::Suspend_State(bool Set_it) {
+  State().flags.suspended = Set_it;
+  return {};
+}
+
+bool ConverterEngine::ToggleSuspendUnsuspend() {
+  bool& suspended = State().flags.suspended;
+  suspended = !suspended;
+  return suspended;
+}
+
+void ConverterEngine::AllowToDoStep() { State().flags.stepPermitted = true; }
+bool ConverterEngine::IsSuspended() { return State().flags.suspended; }
+bool ConverterEngine::IsDebugOn() { return State().flags.debug; }
+
+void ConverterEngine::command_stop() {
+  State().flags.stop = true;
+  State().flags.endOfText = true;
+}
+
+bool ConverterEngine::ToggleDebug() {
+  bool& debug = State().flags.debug;
+  debug = !debug;
+  return debug;
+}
+
+std::string ConverterEngine::GetResultText() { return CollectResultText(); }
 void ConverterEngine::SetHost(EngineHost* host) { State().output.host = host; }
 std::int32_t ConverterEngine::FailureReportCount() const { return State().diag.failureReports; }
 

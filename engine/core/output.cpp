@@ -1,15 +1,103 @@
 #include "engine/core/output.h"
 
+#include "common/letter_case.h"
 #include "engine/core/engine_state.h"
+#include "engine/core/step_gate.h"
 
 namespace tralvex {
 
-void BindOutput(OutputSink*, const std::string&) {}
-void WriteRaw(const std::string&) {}
-void WriteLine(const std::string& text) { WriteRaw(text + "\r\n"); }
-void BlankLineThenLine(const std::string& text) { WriteLine("\r\n" + text); }
-void AppendResult(const std::string& text) { State().output.resultText += text; }
-std::string CollectResultText() { return State().output.resultText; }
-std::string HtmlEncode(std::string_view text, bool) { return std::string(text); }
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+// The maker's hyperlink shown in the web banners; a reserved name that never resolves.
+constexpr const char* kMakerLink = "<a href=\"https://example.invalid/\">Vantor</a>";
+
+std::string WebReadyBanner() {
+  return std::string("<br><br><font size=\"1\">") + kMakerLink + " is ready for console output.<br><br></font>";
+}
+
+std::string WebResultBanner() { return std::string("<br><br>Converted by Tralvex, ") + kMakerLink + "<br><br>"; }
+
+void AppendNumericReference(std::string& out, unsigned code) {
+  out += "&#";
+  out += std::to_string(code);
+  out += ';';
+}
+
+}  // namespace
+
+void BindOutput(OutputSink* object, const std::string& webOrDesk) {
+  OutputBinding& out = State().output;
+  const std::string mode = UpperCase(webOrDesk);
+  if (mode == "D") {
+    out.console = object;
+    out.desktopMode = true;
+    WriteRaw(std::string(kLineEnd) + "Vantor is ready for console output." + kLineEnd);
+  } else if (mode == "W") {
+    out.desktopMode = false;
+    out.web = object;
+    if (out.web != nullptr) out.web->Write(WebReadyBanner());
+  }
+  out.messageBoxesPermitted = out.desktopMode;
+}
+
+void WriteRaw(const std::string& text) {
+  if (text.empty()) return;
+  const EngineState& s = State();
+  if (s.output.desktopMode) {
+    if (s.output.console != nullptr) s.output.console->writes(text);
+  } else if (s.output.web != nullptr) {
+    s.output.web->Write(s.settings.block_html_encoding ? text : HtmlEncode(text, false));
+  }
+}
+
+void WriteLine(const std::string& text) { WriteRaw(text + kLineEnd); }
+
+void BlankLineThenLine(const std::string& text) { WriteLine(kLineEnd + text); }
+
+void AppendResult(const std::string& text) {
+  EngineState& s = State();
+  if (s.settings.output_text_to_console) {
+    if (s.flags.debug) WriteRaw(kLineEnd);
+    WriteRaw(text);
+    if (s.flags.debug) WriteRaw(kLineEnd);
+  }
+  s.output.resultText += text;
+}
+
+std::string CollectResultText() {
+  EngineState& s = State();
+  std::string result;
+  if (s.output.desktopMode) {
+    result = s.output.resultText;
+  } else {
+    result = WebResultBanner() + kLineEnd +
+             (s.settings.block_html_encoding ? s.output.resultText : HtmlEncode(s.output.resultText, false));
+  }
+  s.output.messageBoxesPermitted = s.output.desktopMode;
+  return result;
+}
+
+// Runs over every console text in web mode: one pass, no allocation beyond the output.
+std::string HtmlEncode(std::string_view text, bool keepSpaces) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((i & 0xFFF) == 0xFFF) Yield();
+    const char c = text[i];
+    const unsigned code = static_cast<unsigned char>(c);
+    const bool lineControl = code == 9 || code == 10 || code == 13;
+    const bool plain = c != '&' && code >= 32 && code <= 254;
+    if (!lineControl && (!plain || c == '<' || c == '>' || c == '"')) {
+      AppendNumericReference(out, code);
+    } else if (!keepSpaces && c == ' ' && i >= 1 && text[i - 1] == ' ') {
+      // The first blank of a run stays, the rest must survive the browser.
+      out += "&nbsp;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 }  // namespace tralvex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tralvex {
@@ -10,5 +11,7 @@ void Go(const std::string& entry, const std::string& text, const std::string& ta
 // If stop is clear: end of text := False, run the queue when it holds
 // entries, then reset the queue and output state.
 void Drain();
+// Digits grouped by threes with ","; 0 gives an empty text.
+std::string GroupThousands(std::int64_t value);
 
 }  // namespace tralvex

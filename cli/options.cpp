@@ -1,0 +1,97 @@
+#include "cli/options.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace tralvex::cli {
+
+namespace {
+
+constexpr const char* kFooter =
+    "SOURCE is a file or folder converted from disk (results go to RESULT_FILES beside it),\n"
+    "or '-' to convert standard input. The console goes to standard error unless --console\n"
+    "or --quiet says otherwise.\n"
+    "Exit status: 0 no failure reported, 1 a failure report ended a text or stopped the run,\n"
+    "2 usage error or missing SCHEMA/SOURCE.";
+
+ParsedCommandLine UsageError(const std::string& message) {
+  std::cerr << "tralvex: " << message << "\n";
+  return ParsedCommandLine{std::nullopt, kExitUsage};
+}
+
+// Absolute against the working directory, without "." or ".." parts and
+// without a trailing separator, so that the last element names the entry.
+std::optional<std::string> AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) return std::nullopt;
+  std::string normal = absolute.lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == std::filesystem::path::preferred_separator) normal.pop_back();
+  return normal;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv, const std::string& version) {
+  CLI::App app{"Converts texts and project trees by a conversion schema.", "tralvex"};
+  app.footer(kFooter);
+  app.set_version_flag("--version", version);
+
+  RunnerOptions o;
+  std::string source;
+  std::string text;
+  std::string result;
+  std::string console;
+  app.add_option("SCHEMA", o.schema, "Schema file, read from disk and compiled first")->required();
+  CLI::Option* sourceOption = app.add_option("SOURCE", source, "File or folder to convert, or '-' for standard input");
+  CLI::Option* textOption = app.add_option("--text", text, "Convert this text instead of a SOURCE");
+  textOption->excludes(sourceOption);
+  app.add_option("--name", o.name, "Name of the unit converted from standard input or --text");
+  CLI::Option* resultOption = app.add_option("--result", result, "Write the last result to FILE ('-' = standard output)");
+  app.add_option("--var", o.variables, "After the runs, print NAME=value (repeatable)")->allow_extra_args(false);
+  CLI::Option* consoleOption = app.add_option("--console", console, "Write the console to FILE ('-' = standard output)");
+  app.add_flag("-q,--quiet", o.quiet, "Drop the console");
+  app.add_flag("--web", o.web, "Bind the console in web mode (HTML-encoded)");
+  app.add_flag("--debug", o.debug, "Switch the debug trace on");
+  app.add_flag("--listing", o.listing, "Print the compiled schema to the console");
+  app.add_flag("--no-save", o.noSave, "Write no result files");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return ParsedCommandLine{std::nullopt, kExitOk};
+  } catch (const CLI::CallForVersion&) {
+    std::cout << version << "\n";
+    return ParsedCommandLine{std::nullopt, kExitOk};
+  } catch (const CLI::ParseError& e) {
+    return UsageError(e.what());
+  }
+
+  if (!Exists(o.schema)) return UsageError("schema not found: " + o.schema);
+  std::optional<std::string> schema = AbsolutePath(o.schema);
+  if (!schema) return UsageError("cannot resolve the schema path: " + o.schema);
+  o.schema = *schema;
+  if (sourceOption->count() > 0) {
+    if (source == "-") {
+      o.source = source;
+    } else {
+      if (!Exists(source)) return UsageError("source not found: " + source);
+      o.source = AbsolutePath(source);
+      if (!o.source) return UsageError("cannot resolve the source path: " + source);
+    }
+  }
+  if (textOption->count() > 0) o.text = text;
+  if (resultOption->count() > 0) o.result = result;
+  if (consoleOption->count() > 0) o.console = console;
+  return ParsedCommandLine{std::move(o), kExitOk};
+}
+
+}  // namespace tralvex::cli

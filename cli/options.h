@@ -1,0 +1,43 @@
+#pragma once
+
+// The command line of the runner: options, validation, absolute paths.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tralvex::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailureReported = 1;
+inline constexpr int kExitUsage = 2;
+
+struct RunnerOptions {
+  std::string schema;                  // absolute
+  std::optional<std::string> source;   // absolute path, or "-" for standard input
+  std::optional<std::string> text;     // --text
+  std::string name;                    // --name, as given
+  std::optional<std::string> result;   // --result FILE, "-" = standard output
+  std::vector<std::string> variables;  // --var, in order
+  std::optional<std::string> console;  // --console FILE, "-" = standard output
+  bool quiet = false;
+  bool web = false;
+  bool debug = false;
+  bool listing = false;
+  bool noSave = false;
+
+  // The source text comes from standard input or --text, not from disk.
+  bool SourceIsScreenText() const { return text.has_value() || source == "-"; }
+};
+
+struct ParsedCommandLine {
+  std::optional<RunnerOptions> options;  // empty: exit with exitCode
+  int exitCode = kExitOk;
+};
+
+// Parses and checks the command line. Help and version are printed on
+// standard output; a usage error or a missing path gives one line on
+// standard error and exit status 2.
+ParsedCommandLine ParseCommandLine(int argc, char** argv, const std::string& version);
+
+}  // namespace tralvex::cli

@@ -1,0 +1,175 @@
+// The runner as a user calls it: a child process with arguments, standard
+// input, and its standard output, standard error and exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWorkedSchema =
+    "Example\r\n"
+    "\\\\\r\n"
+    "-r  \"(\".s  >paren  :\"[\"\r\n"
+    "    .w  .&\r\n"
+    "paren  \")\".s  <  :\"]\"\r\n"
+    "    .w  :\"*\"\r\n"
+    "-  .eot  .end\r\n";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Quoted(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tralvex-cli-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    WriteFile(dir / "schema.txt", kWorkedSchema);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Runs the runner in the temp folder; stdin is the given text.
+  Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+    WriteFile(dir / "stdin", input);
+    std::string command = "cd " + Quoted(dir.string()) + " && " + Quoted(TRALVEX_CLI);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command += " <stdin >stdout 2>stderr";
+    const int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = ReadFile(dir / "stdout");
+    o.err = ReadFile(dir / "stderr");
+    return o;
+  }
+
+  fs::path dir;
+};
+
+bool IsOneLine(const std::string& text) {
+  return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
+}
+
+TEST_F(CliTest, VersionIsTheEngineVersion) {
+  const Outcome o = Run({"--version"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "Tralvex Version 1.0.1123. \n");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST_F(CliTest, HelpListsEveryOption) {
+  const Outcome o = Run({"--help"});
+  EXPECT_EQ(o.status, 0);
+  for (const char* option : {"SCHEMA", "SOURCE", "--text", "--name", "--result", "--var", "--console", "--quiet",
+                             "--web", "--debug", "--listing", "--no-save", "--version"}) {
+    EXPECT_NE(o.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"missing.txt"},
+      {},
+      {"--bogus", "schema.txt"},
+      {"schema.txt", "missing-source.txt"},
+      {"schema.txt", "-", "extra"},
+      {"schema.txt", "-", "--text", "x"},
+  };
+  for (const auto& args : cases) {
+    const Outcome o = Run(args);
+    const std::string shown = args.empty() ? "(none)" : args[0];
+    EXPECT_EQ(o.status, 2) << shown;
+    EXPECT_TRUE(IsOneLine(o.err)) << shown << ": " << o.err;
+    EXPECT_EQ(o.out, "") << shown;
+  }
+  EXPECT_NE(Run({"missing.txt"}).err.find("missing.txt"), std::string::npos);
+}
+
+TEST_F(CliTest, StandardInputIsConvertedToStandardOutput) {
+  const Outcome o = Run({"-q", "--no-save", "schema.txt", "-"}, "a (b) c\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "a[*]c");
+  EXPECT_EQ(o.err, "");
+  EXPECT_FALSE(fs::exists(dir / "RESULT_FILES"));
+}
+
+TEST_F(CliTest, TextOptionResultFileAndVariables) {
+  const Outcome o = Run({"-q", "--text", "a (b) c", "--name", "n.txt", "--result", "out.txt", "--var", "p_file",
+                         "--var", "p_shield", "schema.txt"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "p_file=n.txt\np_shield=RESULT_FILES\n");
+  EXPECT_EQ(ReadFile(dir / "out.txt"), "a[*]c");
+}
+
+TEST_F(CliTest, ConsoleGoesToStandardErrorByDefaultOrWhereAsked) {
+  const Outcome byDefault = Run({"--text", "a", "schema.txt"});
+  EXPECT_NE(byDefault.err.find("Vantor is ready for console output."), std::string::npos);
+  EXPECT_NE(byDefault.err.find("STARTING PROJECT-UNIT "), std::string::npos);
+  EXPECT_EQ(byDefault.out, "a");
+
+  const Outcome toFile = Run({"--console", "console.txt", "--text", "a", "schema.txt"});
+  EXPECT_EQ(toFile.err, "");
+  EXPECT_NE(ReadFile(dir / "console.txt").find("TERMINATING PROJECT-UNIT "), std::string::npos);
+
+  const Outcome toOut = Run({"--console", "-", "--result", "r.txt", "--text", "a", "schema.txt"});
+  EXPECT_NE(toOut.out.find("processing from screen\r\n"), std::string::npos);
+}
+
+TEST_F(CliTest, WebModeEncodesConsoleAndResult) {
+  const Outcome o = Run({"--web", "--console", "-", "--result", "r.txt", "--text", "a (b) c", "schema.txt"});
+  EXPECT_NE(o.out.find("<br><br><font size=\"1\">"), std::string::npos);
+  const std::string result = ReadFile(dir / "r.txt");
+  EXPECT_EQ(result.rfind("<br><br>Converted by Tralvex, ", 0), 0u);
+  EXPECT_EQ(result.substr(result.size() - 7), "\r\na[*]c");
+}
+
+TEST_F(CliTest, ListingPrintsTheCompiledSchema) {
+  const Outcome o = Run({"--listing", "--console", "-", "schema.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.out.find("COMPILED SCHEMA:"), std::string::npos);
+  EXPECT_NE(o.out.find("EVENT-STATEMENT 7"), std::string::npos);
+}
+
+TEST_F(CliTest, SourceFileResultGoesBesideIt) {
+  fs::create_directory(dir / "src");
+  WriteFile(dir / "src" / "in.txt", "x (y) z");
+  const Outcome o = Run({"-q", "schema.txt", "src/in.txt"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadFile(dir / "src" / "RESULT_FILES" / "in.txt"), "x[*]z");
+  EXPECT_FALSE(fs::exists(dir / "RESULT_FILES"));
+}
+
+TEST_F(CliTest, UnansweredFailureGivesStatusOne) {
+  // ")" outside parentheses is a separator that no statement answers.
+  const Outcome o = Run({"-q", "--text", "a ) b", "schema.txt"});
+  EXPECT_EQ(o.status, 1);
+}
+
+}  // namespace
