@@ -186,6 +186,10 @@ B4_SCHEMA=$OUT/b4_limits.sch
 B4_TRIVIAL=$OUT/b4_trivial.sch
 "$GEN" schema "$B4_SCHEMA"
 printf 'Start-up reference.\n\\\\\n-  .eot  .end\n' > "$B4_TRIVIAL"
+# The listing shows that every clause was compiled (the two built-in
+# statements included); it is not part of the timed runs.
+compiled=$("$TRALVEX" --no-save --listing --console - "$B4_SCHEMA" | grep -c '^EVENT-STATEMENT ' || true)
+[ "$compiled" = 999 ] || fail "B4 schema compiled to $compiled event statements, not 999"
 REPEAT=$((REPEAT * 3))
 measure "tralvex compile" - /dev/null "$TRALVEX" -q --no-save "$B4_SCHEMA"
 b4_s=$best_s
