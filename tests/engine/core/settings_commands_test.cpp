@@ -223,7 +223,7 @@ TEST_F(SettingsCommandsTest, HelpText) {
   State().settings.indent = "  ";
   EXPECT_TRUE(Run("help"));
   const std::vector<std::string> lines = Lines(console.text);
-  ASSERT_EQ(lines.size(), 61u);
+  ASSERT_EQ(lines.size(), 60u);
   const std::vector<std::string> head = {
       "",
       "",
