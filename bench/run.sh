@@ -206,21 +206,25 @@ awk -v c="$b4_s" -v s="$b4_start" 'BEGIN {
 echo
 QELM=$BIN/qelm
 if [ -x "$QELM" ]; then
-  # The workbench runs "&Go" once and ends when it is given a schema and a
-  # source on its command line; the offscreen platform needs no display.
+  # Given a schema and a source on its command line, the workbench runs
+  # "&Go" once from disk and ends; the offscreen platform needs no display.
+  # It shows the source in a text box, so the input is kept moderate.
+  B5_IN=$OUT/b5_prose.txt
+  "$GEN" prose 5000000 "$B5_IN"
+  gawk -f "$PEERS/b1_keywords.awk" < "$B5_IN" > "$OUT/b5.gawk.out"
   rm -rf "$OUT/RESULT_FILES"
-  if out=$("$TIMER" - /dev/null -- timeout 600 env QT_QPA_PLATFORM=offscreen "$QELM" "$SCHEMAS/b1_keywords.sch" "$B1_IN") &&
-    read -r q_s q_kib q_code <<<"$out" && [ "$q_code" = 0 ] && [ -f "$OUT/RESULT_FILES/b1_prose.txt" ]; then
-    same "$OUT/b1.gawk.out" "$OUT/RESULT_FILES/b1_prose.txt" "B5 qelm"
-    rm -rf "$OUT/RESULT_FILES"
-    measure "tralvex disk" - /dev/null "$TRALVEX" -q "$SCHEMAS/b1_keywords.sch" "$B1_IN"
-    echo "B5 workbench vs command line, B1 input from disk:"
+  read -r q_s q_kib q_code < <("$TIMER" /dev/null /dev/null -- \
+    timeout 300 env QT_QPA_PLATFORM=offscreen "$QELM" "$SCHEMAS/b1_keywords.sch" "$B5_IN")
+  if [ "$q_code" = 0 ] && [ -f "$OUT/RESULT_FILES/b5_prose.txt" ]; then
+    same "$OUT/b5.gawk.out" "$OUT/RESULT_FILES/b5_prose.txt" "B5 qelm"
+    measure "tralvex disk" - /dev/null "$TRALVEX" -q "$SCHEMAS/b1_keywords.sch" "$B5_IN"
+    echo "B5 workbench vs command line: B1 conversion of $(mb "$(stat -c %s "$B5_IN")") MB from disk"
     awk -v q="$q_s" -v t="$best_s" -v kib="$q_kib" 'BEGIN {
-      printf "  qelm %.3f s (peak %.1f MiB, includes its 200 ms start delay), tralvex %.3f s, ratio %.2fx\n",
+      printf "  qelm %.3f s (peak %.1f MiB; includes its 200 ms start delay), tralvex %.3f s, ratio %.2fx\n",
         q, kib / 1024, t, q / t
     }'
   else
-    echo "B5: not measured (qelm did not run the project headless)"
+    echo "B5: not measured (qelm exited with status $q_code or wrote no result)"
   fi
 else
   echo "B5: not measured"
