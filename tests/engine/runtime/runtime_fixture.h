@@ -123,6 +123,12 @@ class RuntimeFixture : public ::testing::Test {
     ++nest.generation;
   }
 
+  // Queues entries so that they run in the order given.
+  void QueueInRunOrder(std::vector<ActionRecord> entries) {
+    auto& queue = State().queue.entries;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) queue.push_back(std::move(*it));
+  }
+
   RecordingSink console;
 };
 
