@@ -40,8 +40,10 @@ inline void ResetToNewEngine() {
   State().queue.entries.clear();
 }
 
-// Puts a text in place as "compile_schema" finds it and compiles it.
+// Puts a text in place as "compile_schema" finds it (within a running
+// text, so the end-of-text flag is clear) and compiles it.
 inline void CompileText(const std::string& text, Pos position = 1) {
+  State().flags.endOfText = false;
   State().cursor.text = text;
   State().cursor.position = position;
   CompileSchema();
@@ -49,10 +51,13 @@ inline void CompileText(const std::string& text, Pos position = 1) {
 
 class SchemaTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Reset(); }
+  // A new engine with the recording console bound.
+  void Reset() {
     ResetToNewEngine();
     State().output.console = &sink_;
     State().output.desktopMode = true;
+    sink_.written.clear();
   }
   void TearDown() override { State().output.console = nullptr; }
 
