@@ -144,6 +144,21 @@ TEST_F(RunDriverTest, FrameOfTheWorkedExample) {
   EXPECT_FALSE(fs::exists("/work/RESULT_FILES"));
 }
 
+TEST_F(RunDriverTest, RestartingSchemaRepeatsTheUnitUntilStopped) {
+  engine.Go("", std::string(kWorkedSchema) + "-  .eop  ..restart_project\r\n", "N", "N");
+  ScriptedHost host([this](int) {
+    if (State().unit.p_round >= 3) engine.command_stop();
+  });
+  engine.SetHost(&host);
+  sink.Clear();
+  engine.Go("/work/demo.txt", "a (b) c", "N", "N");
+  EXPECT_GE(State().unit.p_round, 3);
+  EXPECT_NE(sink.desktop.find("a[*]cRESTARTING PROJECT-UNIT demo.txt\r\n\r\nPROCESSING FILE: demo.txt"),
+            std::string::npos);
+  EXPECT_EQ(sink.desktop.find("TERMINATING"), std::string::npos);
+  EXPECT_NE(sink.desktop.find("  Millisecond(s) elapsed = "), std::string::npos);
+}
+
 TEST_F(RunDriverTest, DiskRunCreatesTheResultFolderBesideTheFile) {
   const fs::path dir = MakeFolder();
   std::ofstream(dir / "in.txt") << "text";
