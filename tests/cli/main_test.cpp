@@ -93,24 +93,33 @@ TEST_F(CliTest, HelpListsEveryOption) {
   }
 }
 
-TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLine) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"missing.txt"},
-      {},
-      {"--bogus", "schema.txt"},
-      {"schema.txt", "missing-source.txt"},
-      {"schema.txt", "-", "extra"},
-      {"schema.txt", "-", "--text", "x"},
-  };
-  for (const auto& args : cases) {
-    const Outcome o = Run(args);
-    const std::string shown = args.empty() ? "(none)" : args[0];
-    EXPECT_EQ(o.status, 2) << shown;
-    EXPECT_TRUE(IsOneLine(o.err)) << shown << ": " << o.err;
-    EXPECT_EQ(o.out, "") << shown;
-  }
-  EXPECT_NE(Run({"missing.txt"}).err.find("missing.txt"), std::string::npos);
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* mentioned;  // a text the message must contain
+};
+
+class UsageErrorTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageErrorTest, ExitsWithTwoAndOneLineWithoutRunning) {
+  const Outcome o = Run(GetParam().args);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_TRUE(IsOneLine(o.err)) << o.err;
+  EXPECT_NE(o.err.find(GetParam().mentioned), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_FALSE(fs::exists(dir / "RESULT_FILES"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageErrorTest,
+    ::testing::Values(UsageCase{"MissingSchema", {"missing.txt"}, "missing.txt"},
+                      UsageCase{"NoArguments", {}, "SCHEMA"},
+                      UsageCase{"UnknownOption", {"--bogus", "schema.txt"}, "--bogus"},
+                      UsageCase{"MissingSource", {"schema.txt", "missing-source.txt"}, "missing-source.txt"},
+                      UsageCase{"ExtraArgument", {"schema.txt", "-", "extra"}, "extra"},
+                      UsageCase{"SourceAndText", {"schema.txt", "-", "--text", "x"}, "--text"},
+                      UsageCase{"ConsoleUnwritable", {"--console", "no/such/c.txt", "schema.txt"}, "no/such/c.txt"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
 TEST_F(CliTest, StandardInputIsConvertedToStandardOutput) {
   const Outcome o = Run({"-q", "--no-save", "schema.txt", "-"}, "a (b) c\n");
@@ -155,6 +164,12 @@ TEST_F(CliTest, ListingPrintsTheCompiledSchema) {
   EXPECT_EQ(o.status, 0);
   EXPECT_NE(o.out.find("COMPILED SCHEMA:"), std::string::npos);
   EXPECT_NE(o.out.find("EVENT-STATEMENT 7"), std::string::npos);
+}
+
+TEST_F(CliTest, DebugTraceReachesTheConsole) {
+  const Outcome o = Run({"--debug", "--console", "-", "--result", "r.txt", "--text", "a", "schema.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.out.find("r e c o g n i z e d   a s  #"), std::string::npos);
 }
 
 TEST_F(CliTest, SourceFileResultGoesBesideIt) {
