@@ -1,8 +1,161 @@
 #include "engine/core/file_commands.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "common/file_io.h"
+#include "common/letter_case.h"
+#include "common/paths.h"
+#include "common/text_utils.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/output.h"
+#include "engine/runtime/variables.h"
+
 namespace tralvex {
 
-bool RunFileCommand(const std::string&, const std::string&, const std::string&) { return false; }
-std::string ParameterValue(const std::string& parameter, const std::string&) { return parameter; }
+namespace {
+
+enum class PathKind { Reading, Writing };
+
+Disk_variables& DiskVariables() {
+  auto& object = State().diskVariables;
+  if (!object) object = std::make_unique<Disk_variables>();
+  return *object;
+}
+
+bool SavingResults() {
+  const EngineState& s = State();
+  return s.unit.savingRequested == "Y" && s.settings.save_file_mode;
+}
+
+// An absolute path stands as written; a relative one is joined to the
+// current source folder (reading) or result folder (writing). A relative
+// path with an empty folder is used as it stands for reading and gives
+// nothing (the command does nothing) for writing. Paths for writing come
+// back absolute and normalised, the form the containment test approves.
+std::string CommandPath(const std::string& written, PathKind kind) {
+  const UnitNames& u = State().unit;
+  std::string path = written;
+  if (!IsAbsolutePath(written)) {
+    const std::string relative = NativeRelative(written);
+    const std::string& folder = kind == PathKind::Reading ? u.currentSourceFolder : u.currentResultFolder;
+    if (folder.empty()) {
+      if (kind == PathKind::Writing) return {};
+      return relative;
+    }
+    path = ConcatPath(folder, relative);
+  }
+  return kind == PathKind::Writing ? NormalizedPath(path) : path;
+}
+
+// The variable named after "$" as the fifth character, else the default.
+std::string VariableAfterDollar(const std::string& word, const std::string& fallback) {
+  return (word.size() >= 5 && word[4] == '$') ? word.substr(5) : fallback;
+}
+
+// With no_change_outside_result on, a schema writes only below the result
+// root; without a result root it writes nowhere.
+std::string Refusal(const std::string& path) {
+  const EngineState& s = State();
+  if (!s.settings.no_change_outside_result) return {};
+  return InsideFolderOnDisk(s.unit.resultRoot, path);
+}
+
+void Include(const std::string& path) {
+  TextCursor& c = State().cursor;
+  const std::string included = read_f(path);
+  const auto length = static_cast<Pos>(c.text.size());
+  const Pos position = std::clamp<Pos>(c.position, 1, length + 1);
+  Pos mark = c.immediateActionPosition == 0 ? position : std::clamp<Pos>(c.immediateActionPosition, 1, position);
+  c.text = c.text.substr(0, static_cast<std::size_t>(mark - 1)) + included +
+           c.text.substr(static_cast<std::size_t>(position - 1));
+  c.position = mark;
+  c.immediateActionPosition = 0;
+}
+
+void Save(const std::string& word, const std::string& value) {
+  if (!SavingResults()) return;
+  const std::string path = CommandPath(value, PathKind::Writing);
+  if (path.empty()) return;
+  std::string error = Refusal(path);
+  if (error.empty()) {
+    const EngineState& s = State();
+    error = SaveFileInResult(path, GetVariable(VariableAfterDollar(word, "out")), s.unit.resultRoot,
+                             s.settings.no_change_outside_result);
+  }
+  if (!error.empty()) WriteLine(error);
+}
+
+void MakeDirectory(const std::string& value) {
+  if (!SavingResults()) return;
+  const std::string path = CommandPath(value, PathKind::Writing);
+  if (path.empty()) return;
+  std::string error = Refusal(path);
+  if (error.empty()) {
+    const EngineState& s = State();
+    error = MakeFolderInResult(path, s.unit.resultRoot, s.settings.no_change_outside_result);
+  }
+  if (!error.empty()) WriteLine(error);
+}
+
+void OpenDiskVariable(const std::string& word, const std::string& value) {
+  const std::size_t dollar = word.find('$');
+  if (dollar == std::string::npos) return;
+  std::string mode = UpperCase(word.substr(0, 1));
+  const PathKind kind = mode == "R" ? PathKind::Reading : PathKind::Writing;
+  const std::string path = CommandPath(value, kind);
+  if (kind == PathKind::Writing && path.empty()) return;
+  if (mode == "W" || mode == "O") {
+    // "O" writes too, so it is held to the result root like "W"; refused,
+    // it may still read.
+    const std::string denied = mode == "W" ? "P" : "R";
+    if (!SavingResults()) {
+      mode = denied;
+    } else if (const std::string error = Refusal(path); !error.empty()) {
+      mode = denied;
+      WriteLine(error);
+    }
+  }
+  DiskVariables().OpenVariable(word.substr(dollar + 1), path, mode);
+}
+
+}  // namespace
+
+std::string ParameterValue(const std::string& parameter, const std::string& mode) {
+  if (mode != "p") return parameter;
+  if (parameter.empty()) return GetVariable("token");
+  if (StartsWithDigit(parameter)) return parameter;
+  return GetVariable(parameter);
+}
+
+bool RunFileCommand(const std::string& word, const std::string& parameter, const std::string& mode) {
+  const std::string four = UpperCase(word.substr(0, 4));
+  const std::string five = UpperCase(word.substr(0, 5));
+  if (four == "PUT$") {
+    const std::string value = ParameterValue(parameter, mode);
+    if (!value.empty()) DiskVariables().PutVar(word.substr(4), value);
+  } else if (four == "INCL") {
+    Include(CommandPath(ParameterValue(parameter, mode), PathKind::Reading));
+  } else if (four == "SAVE") {
+    Save(word, ParameterValue(parameter, mode));
+  } else if (four == "MKDI") {
+    MakeDirectory(ParameterValue(parameter, mode));
+  } else if (four == "READ") {
+    const std::string path = CommandPath(ParameterValue(parameter, mode), PathKind::Reading);
+    SetVariable(VariableAfterDollar(word, "in"), read_f(path));
+  } else if (four == "FLEN") {
+    const std::string path = CommandPath(ParameterValue(parameter, mode), PathKind::Reading);
+    SetVariable(VariableAfterDollar(word, "token"), std::to_string(FileLength(path)));
+  } else if (five == "CLOSE") {
+    DiskVariables().CloseVariable(word.size() > 6 ? word.substr(6) : std::string());
+  } else if (five == "ROPEN" || five == "OPEN$" || five == "WOPEN") {
+    OpenDiskVariable(word, ParameterValue(parameter, mode));
+  } else if (five == "OLEN$") {
+    DiskVariables().OpenFileLen(word.substr(5));
+  } else {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace tralvex
