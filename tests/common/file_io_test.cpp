@@ -8,12 +8,14 @@
 
 #include <filesystem>
 
+#include "common/raised.h"
 #include "common/temp_folder.h"
 
 namespace tralvex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Raised;
 using testing_support::TempFolder;
 const std::string kCrLf = "\r\n";
 
@@ -21,17 +23,6 @@ std::string AllByteValues() {
   std::string text;
   for (int c = 0; c < 256; ++c) text.push_back(static_cast<char>(c));
   return text;
-}
-
-// Runs fn and returns the EngineError it raises (number 0 when none).
-template <typename Fn>
-EngineError Raised(Fn fn) {
-  try {
-    fn();
-  } catch (const EngineError& e) {
-    return e;
-  }
-  return EngineError(0, "");
 }
 
 TEST(FileIo, RoundTripOfEveryByteValue) {
