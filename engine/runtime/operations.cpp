@@ -36,8 +36,11 @@ struct Operands {
   std::string b;  // operand 2 as text
   std::string v;  // operand-1 variable
   std::string a;  // its value
-  double numB = 0;
-  double numA = 0;
+  // Numbers: doubles for "/", whole 32-bit numbers for every other operator.
+  double realB = 0;
+  double realA = 0;
+  std::int32_t B = 0;
+  std::int32_t A = 0;
 };
 
 std::string Operand2Text(const std::string& operand2, const std::string& mode2) {
@@ -54,8 +57,10 @@ std::optional<double> NumberOf(const std::string& text) {
 }
 
 // Whole numbers round half to even and must fit in 32 bits; "/" keeps doubles.
-double ToOperandNumber(const std::string& text, char op) {
-  return op == '/' ? ToDouble(text.empty() ? "0" : text) : ToWholeNumber(text.empty() ? "0" : text);
+void ToOperandNumber(const std::string& text, char op, double& real, std::int32_t& whole) {
+  const std::string_view number = text.empty() ? std::string_view("0") : std::string_view(text);
+  if (op == '/') real = ToDouble(number);
+  else whole = ToWholeNumber(number);
 }
 
 void PrepareOperands(Operands& o, char op) {
@@ -67,7 +72,7 @@ void PrepareOperands(Operands& o, char op) {
                            (o.mode2 != "p" ? "Operand 2 came from the (unescaped)string.\r\n"
                                            : "Operand 2 is a variable or numeric constant.\r\n")};
     }
-    o.numB = ToOperandNumber(o.b, op);
+    ToOperandNumber(o.b, op, o.realB, o.B);
   }
   if (In(kNeedsA, op)) o.a = GetVariable(o.v);
   if (In(kNeedsNumericA, op)) {
@@ -75,7 +80,7 @@ void PrepareOperands(Operands& o, char op) {
       throw OperandFailure{" In operation: " + o.name + ",\r\n Operand 1: " + o.v + "\r\n has value: " + o.a +
                            "\r\n which is not a long or double number."};
     }
-    o.numA = ToOperandNumber(o.a, op);
+    ToOperandNumber(o.a, op, o.realA, o.A);
   }
 }
 
@@ -143,8 +148,8 @@ void SetSkip(bool holds) { State().queue.skipMode = holds ? "1" : "2"; }
 
 // Carries out the operator; returns whether a debug line is due.
 bool Apply(char op, const Operands& o) {
-  const auto A = static_cast<std::int32_t>(o.numA);
-  const auto B = static_cast<std::int32_t>(o.numB);
+  const std::int32_t A = o.A;
+  const std::int32_t B = o.B;
   const auto write = [&](const std::string& value) { SetVariable(o.v, value); };
   switch (op) {
     case '=': write(o.b); return true;
@@ -182,8 +187,8 @@ bool Apply(char op, const Operands& o) {
     case '-': write(IntegerText(static_cast<std::int64_t>(A) - B)); return true;
     case '*': write(IntegerText(static_cast<std::int64_t>(A) * B)); return true;
     case '/':
-      if (o.numB == 0) RaiseDivisionByZero();
-      write(FormatDouble(o.numA / o.numB));
+      if (o.realB == 0) RaiseDivisionByZero();
+      write(FormatDouble(o.realA / o.realB));
       return true;
     case '\\':
       if (B == 0) RaiseDivisionByZero();
@@ -209,7 +214,7 @@ bool PerformOperation(const std::string& name, const std::string& operand2, cons
   if (name.empty()) return true;
   const char op = name[0];
   if (!In(kOperators, op)) return false;
-  Operands o{name, operand2, mode2, {}, name.size() > 1 ? name.substr(1) : "token", {}, 0, 0};
+  Operands o{name, operand2, mode2, {}, name.size() > 1 ? name.substr(1) : "token", {}, 0, 0, 0, 0};
   try {
     PrepareOperands(o, op);
     if (Apply(op, o) && State().flags.programDebug) IndentedTrace(o.v + "=" + GetVariable(o.v), true);
