@@ -116,6 +116,16 @@ TEST_F(ActionsTest, ChoiceBetweenTheNextTwoActions) {
   EXPECT_EQ(Result(), "no");
 }
 
+TEST_F(ActionsTest, NamedOperationFallsThroughToSettingsAndEmbeddedCommands) {
+  Run({Act("p", "", "p", "=v", "set", "P"), Act("p", "", "p", "recognize_numbers", "yes", "P")});
+  EXPECT_EQ(GetVariable("v"), "set");
+  EXPECT_TRUE(State().settings.recognize_numbers);
+  Run({Act("p", "", "p", "no_such_command", "x", "P"), Act("&", "not run", "P")});
+  EXPECT_EQ(State().diag.savedNumber, 2064);
+  EXPECT_TRUE(State().flags.stop);
+  EXPECT_EQ(Result(), "");
+}
+
 TEST_F(ActionsTest, UnknownActionTypeStopsTheRunWithoutRaising) {
   Run({Act("zz", "x", "P"), Act("&", "not run", "P")});
   EXPECT_EQ(State().diag.savedNumber, 2064);
