@@ -49,8 +49,8 @@ std::string ExceptionText(const EngineError& e) {
 // The failure with the step's context appended, as the catching routine
 // would store and raise it again. Built here rather than through the engine's
 // saved error, because the workbench links these helpers without the engine store.
-[[noreturn]] void FailWriting(int errorCode, bool creating, const std::string& context) {
-  const EngineError e = FileError(errorCode, creating);
+[[noreturn]] void FailWriting(int errorCode, bool forFolder, const std::string& context) {
+  const EngineError e = FileError(errorCode, forFolder);
   throw EngineError(e.number(), e.description() + kCrLf + context);
 }
 
@@ -76,10 +76,10 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-EngineError FileError(int errorCode, bool creating) {
+EngineError FileError(int errorCode, bool forFolder) {
   switch (errorCode) {
     case ENOENT:
-      return creating ? EngineError(kErrPathNotFound, "Path not found") : EngineError(kErrFileNotFound, "File not found");
+      return forFolder ? EngineError(kErrPathNotFound, "Path not found") : EngineError(kErrFileNotFound, "File not found");
     case ENOTDIR:
       return EngineError(kErrPathNotFound, "Path not found");
     case EEXIST:

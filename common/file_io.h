@@ -36,7 +36,8 @@ bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);
 // Length in bytes; raises EngineError 53 "File not found" when missing.
 std::int64_t FileLength(const std::string& path);
-// The engine's numbered file failure for a host error code (errno).
-EngineError FileError(int errorCode, bool creating = false);
+// The engine's numbered file failure for a host error code (errno). A name
+// that is not found is a missing file, or with forFolder a missing path.
+EngineError FileError(int errorCode, bool forFolder = false);
 
 }  // namespace tralvex

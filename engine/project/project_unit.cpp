@@ -94,7 +94,7 @@ Listing ListFolder(const std::string& folder, const std::vector<std::string>& wa
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) {
-    const EngineError e = FileError(ec.value());
+    const EngineError e = FileError(ec.value(), true);
     RaiseNumbered(e.description() + kCrLf + "when listing folder: " + folder, e.number());
   }
   const std::string realResultRoot = RealPath(State().unit.resultRoot);
@@ -111,7 +111,7 @@ Listing ListFolder(const std::string& folder, const std::vector<std::string>& wa
     listing.folders.push_back(name);
   }
   if (ec) {
-    const EngineError e = FileError(ec.value());
+    const EngineError e = FileError(ec.value(), true);
     RaiseNumbered(e.description() + kCrLf + "when listing folder: " + folder, e.number());
   }
   std::sort(listing.files.begin(), listing.files.end());
