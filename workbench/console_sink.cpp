@@ -1,0 +1,104 @@
+#include "workbench/console_sink.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <chrono>
+#include <fstream>
+
+#include "workbench/byte_text.h"
+#include "workbench/dialog_service.h"
+#include "workbench/error_report.h"
+
+namespace qelm {
+
+namespace {
+
+constexpr std::int32_t kPathFileAccessError = 75;
+
+// The console box shows every line end as one line break.
+QString BoxText(const std::string& text) {
+  QString s = FromBytes(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(u'\r', u'\n');
+  return s;
+}
+
+}  // namespace
+
+void OpenAndAppendToFile(const std::string& file, const std::string& text) {
+  if (file.empty() || text.empty()) return;
+  const std::string where = "in OpenAndAppendToFile\r\n";
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  if (!out) throw tralvex::EngineError(kPathFileAccessError, "Path/File access error\r\n" + where +
+                                                                 "when opening file \r\n" + file);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) throw tralvex::EngineError(kPathFileAccessError, "Path/File access error\r\n" + where +
+                                                                 "when writing to file \r\n" + file);
+}
+
+void console_AppendToBox(const std::string& text, QPlainTextEdit* box, int limit, const std::string& consoleFile) {
+  const QString added = BoxText(text);
+  const qsizetype n = added.size();
+  if (n == 0) return;
+  QTextDocument* document = box->document();
+  const qsizetype a = document->characterCount() - 1;
+  const qsizetype half = limit / 2;
+  if (n > limit || a + n > limit) {
+    const QString notice = BoxText("Upper part of console has been cut,\r\nbut all output is saved in file:\r\n" +
+                                   consoleFile + "\r\nindependently on what is displayed on console.\r\n\r\n");
+    QString kept = n > limit ? added.right(half) : (box->toPlainText() + added).right(half);
+    if (!kept.isEmpty() && kept.front().isLowSurrogate()) kept.remove(0, 1);
+    box->setPlainText(notice + kept);
+  } else {
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    end.insertText(added);
+  }
+  // The caret goes to the start of the last line that holds text.
+  QTextBlock last = document->lastBlock();
+  if (last.length() == 1 && last.previous().isValid()) last = last.previous();
+  QTextCursor caret(document);
+  caret.setPosition(last.position());
+  box->setTextCursor(caret);
+}
+
+double Console::Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Console::console_WriteBuffered(const std::string& text) {
+  if (flushDue() || static_cast<int>(pending.size()) > flushThreshold) console_Flush(text);
+  else pending += text;
+}
+
+void Console::console_Flush(const std::string& text) {
+  pending += text;
+  if (pending.empty()) return;
+  try {
+    OpenAndAppendToFile(file, pending);
+    console_AppendToBox(pending, box_, boxLimit, file);
+    pending.clear();
+    nextFlushTime_ = Now() + 0.1;
+  } catch (...) {
+    const tralvex::EngineError error = CaughtWorkbenchError();
+    const std::string message = "Exception " + std::to_string(error.number()) + " " + error.description() +
+                                "\r\nwhen saving console " + file;
+    console_AppendToBox(message, box_, boxLimit, file);
+    if (onFailure) onFailure(error, message);
+  }
+}
+
+void putout::writes(const std::string& text) {
+  try {
+    console_.console_WriteBuffered(text);
+  } catch (...) {
+    const tralvex::EngineError error = CaughtWorkbenchError();
+    const QString question = QStringLiteral("exception in writes procedure\r\n") + FromBytes(error.description()) +
+                             QStringLiteral("\r\nwould you like to continue?...");
+    if (Dialogs().question(nullptr, question, QString(), false) == DialogService::Answer::No) endProgram_();
+  }
+}
+
+}  // namespace qelm

@@ -1,0 +1,66 @@
+#pragma once
+
+// The console: every text the engine and the workbench write goes to the
+// console file in full and to the console box, which keeps only its recent
+// part. Engine output is buffered for up to 0.1 s or 1000 characters.
+
+#include <functional>
+#include <string>
+
+#include "tralvex/engine_error.h"
+#include "tralvex/host.h"
+
+class QPlainTextEdit;
+
+namespace qelm {
+
+// Appends text to a file, creating it; nothing when either is empty. Raises
+// EngineError with the failing step as its location.
+void OpenAndAppendToFile(const std::string& file, const std::string& text);
+
+// Appends text to the box; past `limit` characters the box is cut to the
+// notice and its last limit / 2 characters (consoleFile is named in the notice).
+void console_AppendToBox(const std::string& text, QPlainTextEdit* box, int limit, const std::string& consoleFile);
+
+class Console {
+ public:
+  explicit Console(QPlainTextEdit* box = nullptr) : box_(box) {}
+  void setBox(QPlainTextEdit* box) { box_ = box; }
+
+  std::string file;  // console.txt in the application folder
+  int boxLimit = 20000;
+  int flushThreshold = 1000;
+  std::string pending;
+  // Called with the failure and its location when the console file cannot be written.
+  std::function<void(const tralvex::EngineError&, const std::string&)> onFailure;
+
+  void console_WriteBuffered(const std::string& text);
+  void console_Flush(const std::string& text);
+  void console_WriteLine(const std::string& text) { console_Flush(text + "\r\n"); }
+  void console_Write(const std::string& text) { console_Flush(text); }
+  void console_WriteBlock(const std::string& text) { console_Flush("\r\n" + text + "\r\n"); }
+
+  // Seconds on a steady clock; buffered writes are held until the next flush time.
+  static double Now();
+  bool flushDue() const { return Now() > nextFlushTime_; }
+  void holdUntil(double time) { nextFlushTime_ = time; }
+
+ private:
+  QPlainTextEdit* box_;
+  double nextFlushTime_ = 0;
+};
+
+// The console object the engine writes to (bound with give_write_method, "D").
+class putout : public tralvex::OutputSink {
+ public:
+  // endProgram runs when a failing write makes the user give up.
+  putout(Console& console, std::function<void()> endProgram)
+      : console_(console), endProgram_(std::move(endProgram)) {}
+  void writes(const std::string& text) override;
+
+ private:
+  Console& console_;
+  std::function<void()> endProgram_;
+};
+
+}  // namespace qelm

@@ -1,0 +1,72 @@
+#include "workbench/dialog_service.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+// The real modal windows. File dialogs are the toolkit's own (not the
+// platform's), so that they look and behave the same everywhere.
+class InteractiveDialogs : public DialogService {
+ public:
+  void message(QWidget* parent, const QString& text, const QString& title) override {
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+  }
+
+  Answer question(QWidget* parent, const QString& text, const QString& title, bool withCancel) override {
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel) buttons |= QMessageBox::Cancel;
+    switch (QMessageBox::question(parent, title, text, buttons)) {
+      case QMessageBox::Yes:
+        return Answer::Yes;
+      case QMessageBox::No:
+        return Answer::No;
+      default:
+        return Answer::Cancel;
+    }
+  }
+
+  bool input(QWidget* parent, const QString& prompt, const QString& title, QString& value) override {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, value, &ok);
+    if (ok) value = answer;
+    return ok;
+  }
+
+  QString openFileName(QWidget* parent, const QString& title, const QString& folder,
+                       const QString& filter) override {
+    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+  }
+
+  QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
+                       const QString& filter) override {
+    return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+  }
+
+  bool chooseFont(QWidget* parent, QFont& font) override {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+    if (ok) font = chosen;
+    return ok;
+  }
+
+  int exec(QDialog* dialog) override { return dialog->exec(); }
+};
+
+InteractiveDialogs& Interactive() {
+  static InteractiveDialogs service;
+  return service;
+}
+
+DialogService* installed = nullptr;
+
+}  // namespace
+
+DialogService& Dialogs() { return installed != nullptr ? *installed : Interactive(); }
+
+void SetDialogs(DialogService* service) { installed = service; }

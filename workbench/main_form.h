@@ -1,0 +1,295 @@
+#pragma once
+
+// MainForm, the one main window of the workbench: it owns the engine and the
+// console sink, runs conversions from disk and from the screen, and shows the
+// console, the element pages, the listings and the help view.
+
+#include <QFont>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tralvex/converter_engine.h"
+#include "workbench/console_sink.h"
+#include "workbench/error_report.h"
+#include "workbench/project_commands.h"
+#include "workbench/text_box_buffer.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+namespace qelm {
+
+class ProgressBox;
+
+// The workbench state (one instance, on the window).
+struct WorkbenchState {
+  std::string mode;      // "EDIT" or "PROCESSING"; set on the first Timer2 tick
+  std::string subMode;   // "HELP" or "NOHELP"
+  std::string currentElement = "CONSOLE";
+  std::string projectPath, schemaPath, sourcePath;
+  std::string examplesFolder;
+  std::string helpFolderName;
+  std::string helpFile;
+  std::string consoleFile;
+  ElementBuffer schema, source, result;  // full texts and escape pairs
+  std::string currentActivity;
+  std::int32_t lastExceptionNumber = 0;
+  std::string lastExceptionDescription;
+  bool messageBoxesAllowed = true;
+  bool initialised = false;
+  bool commandLineMode = false;
+  bool stopping = false;
+  bool exitRequested = false;
+  std::int64_t exitDeadline = 0;  // milliseconds on a steady clock
+  bool userMustWait = false;
+  bool tabBeingSet = false;
+};
+
+// The engine's window services: pending events and message boxes.
+class WorkbenchHost : public tralvex::EngineHost {
+ public:
+  explicit WorkbenchHost(class MainForm& form) : form_(form) {}
+  void ProcessEvents() override;
+  void MessageBox(const std::string& text) override;
+
+ private:
+  MainForm& form_;
+};
+
+class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
+  Q_OBJECT
+
+ public:
+  // commandLine: the words after the program name (a schema and a source path).
+  explicit MainForm(const QStringList& commandLine, QWidget* parent = nullptr);
+  ~MainForm() override;
+
+  WorkbenchState& state() { return st_; }
+  tralvex::ConverterEngine* engine() { return engine_.get(); }
+  Console& console() { return console_; }
+  TextBoxBuffer& buffers() { return buffers_; }
+  // True once the program has ended (start-up refused, exit completed); the
+  // exit code says how.
+  bool programEnded() const { return ended_; }
+  int exitCode() const { return exitCode_; }
+  // Replaces what ending the program does (tests, screenshots); the default
+  // leaves the event loop, or the process when a run is still on the stack.
+  void setProgramEnder(std::function<void(int)> ender) { ender_ = std::move(ender); }
+
+  // Run control.
+  void compiler_StartIfNone();
+  void compiler_Start();
+  void compiler_Reset();
+  void send_DebugAndSuspendToDll();
+  void Go__Ahead(const std::string& entry, const std::string& save);
+  void Go__OnScreen(const std::string& which);
+  void mode_Set(const std::string& mode, const std::string& subMode);
+  void gui_ShowProgress();
+  void app_StopEngine();
+  void app_RequestExit();
+
+  // Pages, layout, waiting.
+  void InitTabs();
+  void gui_SetCurrentElementAndTabTo(const std::string& name);
+  void tab_ElementsClick();
+  void gui_ResizeControls();
+  void UserWaitWarning() override;
+  void UserDontWait() override;
+  bool userMustWait() const override { return st_.userMustWait; }
+  void z_may_need_ExceptionFinalReport(const std::string& location);
+
+  // Fonts.
+  void select_my_favorite_font();
+  void set_font_in_all_boxes();
+  void select_fonts();
+  QFont windowFont() const { return windowFont_; }
+
+  // The element boxes.
+  ElementBox& box(const std::string& element);
+
+  // ProjectHost.
+  std::string applicationFolder() const override { return appFolder_; }
+  std::string projectPath() const override { return st_.projectPath; }
+  void setProjectPath(const std::string& path) override { st_.projectPath = path; }
+  std::string elementPath(ProjectElement element) const override;
+  void setElementPath(ProjectElement element, const std::string& path) override;
+  void showElement(ProjectElement element) override { gui_SetCurrentElementAndTabTo(ElementName(element)); }
+  std::string elementText(ProjectElement element) const override;
+  void loadElement(ProjectElement element, const std::string& text) override;
+  void consoleWrite(const std::string& text) override { console_.console_Write(text); }
+  void showNames(const NameFields& names) override;
+  void resetCompiler() override { compiler_Reset(); }
+  void reportException(const tralvex::EngineError& error, const std::string& location) override;
+  QWidget* dialogParent() override { return this; }
+
+ public slots:
+  void Timer1_Timer();
+  void Timer2_Timer();
+  // Menu and button handlers.
+  void mnuRunSchema_Click();
+  void mnuRunSource_Click();
+  void mnuRunFromScreen_Click();
+  void mnuGo_Click();
+  void mnuStep_Click();
+  void mnuStop_Click();
+  void mnuSuspend_Click();
+  void mnuDebug_Click();
+  void mnuResetCompiler_Click();
+  void mnuRunWithoutReset_Click();
+  void mnuControlFrame_Click();
+  void mnuClearWarning_Click();
+  void mnuClearConsole_Click();
+  void mnuViewCompiledSchema_Click();
+  void mnuRunTimeHelp_Click();
+  void mnuViewCurrentDialog_Click();
+  void mnuVewVariable_Click();
+  void mnuFont_Click();
+  void mnuSubHelp_Click();
+  void mnuCloseHelp_Click();
+  void mnuSaveHelp_Click();
+  void mnuAbout_Click();
+  void mnuTextBoxSizeLimit_Click();
+  void cmdSetHex_Click();
+  void cmdViewInDefaultBrowser_Click();
+  void mnuReadMeAndLicense_Click();
+  void btnEnd_Click() { app_RequestExit(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class WorkbenchHost;
+
+  // Construction (main_form_controls.cpp).
+  void createControls();
+  void createMenus();
+  QAction* addItem(QMenu* menu, const char* name, const char* caption, void (MainForm::*slot)());
+  void placeControlsAtDesign();
+  void layoutControlFrame(int frameWidth);
+  // Start-up steps (main_form.cpp).
+  void startUp();
+  bool examplesFolderPresent();
+  void firstTick();
+  void form_CenterOnScreen();
+  void endProgram(int code);
+
+  // Runs one engine call with the run depth counted: while a call is on the
+  // stack the engine is neither replaced nor dropped.
+  template <typename Call>
+  void runEngine(Call call);
+  tralvex::ConverterEngine& liveEngine();
+  void setRunGroup(bool on);
+  void gui_SetIndicator(bool on, QLabel* label);
+  void reportAndRecord(const std::string& location);
+  void message(const std::string& text);
+  void viewListing(void (tralvex::ConverterEngine::*listing)(), const std::string& location);
+  void dropEngine();
+  ElementBox* currentElementBox();
+  // Handlers that report their failures with location.
+  template <typename Body>
+  void handle(const std::string& location, Body body);
+
+  WorkbenchState st_;
+  std::string appFolder_;
+  QStringList commandLine_;
+  std::unique_ptr<tralvex::ConverterEngine> engine_;
+  int runDepth_ = 0;
+  WorkbenchHost host_{*this};
+  bool ended_ = false;
+  int exitCode_ = 0;
+  bool reporting_ = false;
+  std::function<void(int)> ender_;
+  QFont windowFont_;
+  QPointer<QWidget> focusBeforeWait_;
+
+ public:
+  // Controls, under the names of the window (also their objectName).
+  QTabWidget* tabElements = nullptr;
+  QPlainTextEdit* txtConsole = nullptr;
+  ElementBox* txtSchema = nullptr;
+  ElementBox* txtSource = nullptr;
+  ElementBox* txtResult = nullptr;
+  QPlainTextEdit* txtHelp2 = nullptr;
+  QWidget* picScroll = nullptr;
+  QFrame* shpScroll = nullptr;
+  QFrame* fraControl = nullptr;
+  ProgressBox* picProgress = nullptr;
+  QLineEdit* txtLines = nullptr;
+  QLineEdit* txtPositionInLine = nullptr;
+  QLineEdit* txtGlobalPosition = nullptr;
+  QPushButton* cmdSetHex = nullptr;
+  QPushButton* cmdViewInDefaultBrowser = nullptr;
+  QPushButton* cmdHideControl = nullptr;
+  QPushButton* btnEnd = nullptr;
+  QLabel* lbllblException = nullptr;
+  QPushButton* cmdException = nullptr;
+  QLineEdit* txtProjectFile = nullptr;
+  QLineEdit* txtUmbrellaPath = nullptr;
+  QLineEdit* txtSchemaFile = nullptr;
+  QLineEdit* txtSourceFile = nullptr;
+  QLabel* lblElements[4] = {};
+  QLabel* lblWait = nullptr;
+  QLabel* lblEscaped = nullptr;
+  QLabel* lblDebug = nullptr;
+  QLabel* lblSteps = nullptr;
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  // Menus and the items the modes switch.
+  QMenu* mnuProject = nullptr;
+  QMenu* mnuSchema = nullptr;
+  QMenu* mnuSource = nullptr;
+  QMenu* mnuControl = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QAction* mnuRunFromScreen = nullptr;
+  QAction* mnuGo = nullptr;
+  QAction* mnuStep = nullptr;
+  QAction* mnuStop = nullptr;
+  QAction* mnuFont = nullptr;
+  QAction* mnuSuspend = nullptr;
+  QAction* mnuDebug = nullptr;
+  QAction* mnuResetCompiler = nullptr;
+  QAction* mnuRunWithoutReset = nullptr;
+  QAction* mnuCloseHelp = nullptr;
+
+ private:
+  Console console_;
+  putout sink_{console_, [this] { endProgram(1); }};
+  TextBoxBuffer buffers_{*this};
+  ProjectCommands project_{*this};
+};
+
+template <typename Body>
+void MainForm::handle(const std::string& location, Body body) {
+  try {
+    body();
+  } catch (...) {
+    reportException(CaughtWorkbenchError(), location);
+  }
+}
+
+template <typename Call>
+void MainForm::runEngine(Call call) {
+  tralvex::ConverterEngine& engine = liveEngine();
+  ++runDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{runDepth_};
+  call(engine);
+}
+
+}  // namespace qelm

@@ -1,0 +1,275 @@
+// Run control: the engine's lifetime, runs from disk and from the screen,
+// step, suspend, debug and stop, the modes and the progress refresh.
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "workbench/main_form.h"
+#include "workbench/progress_box.h"
+
+namespace qelm {
+
+namespace {
+
+// The menu captions are the record of the wanted suspend and debug states.
+QString Head(const QAction* item) { return item->text().left(3).toUpper(); }
+
+constexpr std::int32_t kInvalidCall = 5;
+
+}  // namespace
+
+tralvex::ConverterEngine& MainForm::liveEngine() {
+  // The engine is always started before a run; its absence is the caller's fault.
+  if (!engine_) throw tralvex::EngineError(91, "Object variable or With block variable not set");
+  return *engine_;
+}
+
+void MainForm::compiler_Start() {
+  console_.console_WriteLine("Resetting compiler ... ");
+  mnuDebug->setEnabled(true);
+  mnuStep->setEnabled(false);
+  mnuSuspend->setEnabled(true);
+  engine_ = std::make_unique<tralvex::ConverterEngine>();
+  engine_->SetHost(&host_);
+  engine_->give_write_method(&sink_, "D");
+}
+
+void MainForm::compiler_Reset() {
+  if (runDepth_ > 0)
+    throw tralvex::EngineError(kInvalidCall, "Invalid procedure call or argument\r\nThe engine is running.");
+  engine_.reset();
+  compiler_Start();
+}
+
+void MainForm::compiler_StartIfNone() {
+  if (!engine_) compiler_Start();
+}
+
+void MainForm::send_DebugAndSuspendToDll() {
+  if (engine_) {
+    engine_->Suspend_State(Head(mnuSuspend) == "R&E");
+    if (Head(mnuDebug) == "STO") engine_->SetDebugOn();
+    else engine_->SetDebugOff();
+  }
+  gui_ShowProgress();
+}
+
+void MainForm::mnuGo_Click() {
+  handle("In menu Go.", [this] {
+    mode_Set("PROCESSING", "");
+    compiler_Reset();
+    send_DebugAndSuspendToDll();
+    Go__Ahead(st_.schemaPath, st_.sourcePath.empty() ? "Y" : "N");
+    Go__Ahead(st_.sourcePath, "Y");
+    mode_Set("EDIT", "");
+    if (st_.commandLineMode) app_RequestExit();
+  });
+}
+
+void MainForm::Go__Ahead(const std::string& entry, const std::string& save) {
+  handle("in \"go\" command ... ", [&] {
+    if (st_.stopping || entry.empty()) return;
+    if (entry.size() <= 2) {
+      message("File/folder \r\n" + entry + "\r\nmay be a root ... and will not be proceessed ... ");
+      return;
+    }
+    mode_Set("PROCESSING", "");
+    const std::string path = entry;  // events during the run may change the state
+    runEngine([&](tralvex::ConverterEngine& engine) { engine.Go(path, "", "Y", save); });
+    const std::string result = liveEngine().GetResultText();
+    if (result.empty()) console_.console_WriteLine("Last text result is empty ... ");
+    buffers_.tbb_Load(*txtResult, result);
+    gui_SetCurrentElementAndTabTo("RESULT");
+    st_.currentActivity = "project-unit terminated ...";
+    console_.console_WriteLine(st_.currentActivity);
+  });
+}
+
+void MainForm::Go__OnScreen(const std::string& which) {
+  if (st_.stopping) return;
+  st_.currentActivity = "Starting " + which + " compilation ... ";
+  console_.console_WriteBlock(st_.currentActivity);
+  const bool schema = which == "SCHEMA";
+  ElementBox& box = schema ? *txtSchema : *txtSource;
+  buffers_.tbb_Sync(box, kAroundCaret, true);
+  if (schema) {
+    gui_SetCurrentElementAndTabTo("SCHEMA");
+    if (st_.schema.text.empty()) {
+      st_.currentActivity = "Empty " + which + " text. Compilation terminated ... ";
+      console_.console_WriteBlock(st_.currentActivity);
+      return;
+    }
+  }
+  gui_SetCurrentElementAndTabTo("CONSOLE");
+  // Copies: the boxes stay editable while the engine runs.
+  const std::string path = schema ? st_.schemaPath : st_.sourcePath;
+  const std::string text = box.element().text;
+  runEngine([&](tralvex::ConverterEngine& engine) { engine.Go(path, text, "N", "N"); });
+  const std::string result = liveEngine().GetResultText();
+  st_.currentActivity = which + " compilation terminated ... ";
+  console_.console_WriteBlock(st_.currentActivity);
+  buffers_.tbb_Load(*txtResult, result);
+  gui_SetCurrentElementAndTabTo("RESULT");
+}
+
+void MainForm::mnuRunSchema_Click() {
+  handle("In Run Schema.", [this] {
+    mode_Set("PROCESSING", "");
+    compiler_StartIfNone();
+    send_DebugAndSuspendToDll();
+    Go__OnScreen("SCHEMA");
+    mode_Set("EDIT", "");
+  });
+}
+
+void MainForm::mnuRunSource_Click() {
+  handle("In menu Run Source.", [this] {
+    mode_Set("PROCESSING", "");
+    compiler_StartIfNone();
+    send_DebugAndSuspendToDll();
+    Go__OnScreen("SOURCE");
+    mode_Set("EDIT", "");
+  });
+}
+
+void MainForm::mnuRunWithoutReset_Click() {
+  handle("In menu Run Without Reset.", [this] {
+    mode_Set("PROCESSING", "");
+    compiler_StartIfNone();
+    Go__OnScreen("SCHEMA");
+    mode_Set("PROCESSING", "");
+    Go__OnScreen("SOURCE");
+    mode_Set("EDIT", "");
+  });
+}
+
+void MainForm::mnuRunFromScreen_Click() {
+  handle("In menu Run.", [this] {
+    compiler_Reset();
+    send_DebugAndSuspendToDll();
+    mnuRunWithoutReset_Click();
+  });
+}
+
+void MainForm::mnuResetCompiler_Click() {
+  handle("In menu Reset Compiler.", [this] { compiler_Reset(); });
+}
+
+void MainForm::mnuSuspend_Click() {
+  handle("In menu Suspend.", [this] {
+    mnuSuspend->setText(Head(mnuSuspend) == "R&E" ? QStringLiteral("&Suspend") : QStringLiteral("R&esume"));
+    send_DebugAndSuspendToDll();
+  });
+}
+
+void MainForm::mnuDebug_Click() {
+  handle("In menu Debug.", [this] {
+    mnuDebug->setText(Head(mnuDebug) == "&DE" ? QStringLiteral("Stop &Debug") : QStringLiteral("&Debug"));
+    send_DebugAndSuspendToDll();
+  });
+}
+
+void MainForm::mnuStep_Click() {
+  handle("In menu Step.", [this] {
+    if (engine_) engine_->AllowToDoStep();
+  });
+}
+
+void MainForm::mnuStop_Click() {
+  handle("In menu Stop.", [this] {
+    st_.commandLineMode = false;
+    app_StopEngine();
+  });
+}
+
+void MainForm::gui_ShowProgress() {
+  if (!engine_) {
+    picProgress->hideProgress();
+    return;
+  }
+  std::int32_t size = 0;
+  std::string fileName;
+  const std::int32_t pos = engine_->GetProgress(size, fileName);
+  picProgress->showProgress(pos, size, fileName);
+  const bool suspended = engine_->IsSuspended();
+  mnuStep->setEnabled(suspended);
+  mnuSuspend->setText(suspended ? QStringLiteral("R&esume") : QStringLiteral("&Suspend"));
+  gui_SetIndicator(suspended, lblSteps);
+  const bool debug = engine_->IsDebugOn();
+  mnuDebug->setText(debug ? QStringLiteral("Stop &Debug") : QStringLiteral("&Debug"));
+  gui_SetIndicator(debug, lblDebug);
+}
+
+void MainForm::gui_SetIndicator(bool on, QLabel* label) {
+  QPalette colours = label->palette();
+  const QPalette system = QApplication::palette();
+  colours.setColor(QPalette::Window, on ? QColor(0, 255, 255) : system.color(QPalette::Button));
+  colours.setColor(QPalette::WindowText, on ? QColor(0, 0, 255) : system.color(QPalette::ButtonText));
+  label->setPalette(colours);
+  label->setVisible(on);
+}
+
+void MainForm::setRunGroup(bool on) {
+  for (QAction* item : {mnuRunFromScreen, mnuRunWithoutReset, mnuGo, mnuSchema->menuAction(),
+                        mnuSource->menuAction(), mnuProject->menuAction(), mnuResetCompiler})
+    item->setEnabled(on);
+}
+
+void MainForm::mode_Set(const std::string& mode, const std::string& subMode) {
+  if (!mode.empty()) st_.mode = mode;
+  if (!subMode.empty()) st_.subMode = subMode;
+  const bool edit = st_.mode == "EDIT";
+  const bool processing = st_.mode == "PROCESSING";
+  if (st_.subMode == "HELP") {
+    if (edit) {
+      mnuRunWithoutReset->setEnabled(true);
+      mnuResetCompiler->setEnabled(true);
+      mnuStop->setEnabled(false);
+      st_.stopping = false;
+    } else if (processing) {
+      mnuRunWithoutReset->setEnabled(false);
+      mnuResetCompiler->setEnabled(false);
+      gui_SetCurrentElementAndTabTo("CONSOLE");
+      mnuStop->setEnabled(true);
+    }
+    for (QAction* item : {mnuProject->menuAction(), mnuSchema->menuAction(), mnuSource->menuAction(), mnuGo,
+                          mnuRunFromScreen, mnuControl->menuAction()})
+      item->setEnabled(false);
+    cmdViewInDefaultBrowser->setEnabled(false);
+    txtHelp2->show();
+    txtHelp2->raise();
+    mnuCloseHelp->setEnabled(true);
+    txtHelp2->setFocus();
+  } else {
+    if (edit) {
+      st_.stopping = false;
+      setRunGroup(true);
+      mnuStop->setEnabled(false);
+      cmdViewInDefaultBrowser->setEnabled(true);
+    } else if (processing) {
+      setRunGroup(false);
+      gui_SetCurrentElementAndTabTo("CONSOLE");
+      mnuStop->setEnabled(true);
+      cmdViewInDefaultBrowser->setEnabled(false);
+    }
+    txtHelp2->hide();
+    mnuCloseHelp->setEnabled(false);
+    mnuControl->menuAction()->setEnabled(true);
+    fraControl->setEnabled(true);
+  }
+  if (st_.commandLineMode) {
+    setRunGroup(false);
+    gui_SetCurrentElementAndTabTo("CONSOLE");
+    mnuStop->setEnabled(processing);
+    mnuControl->menuAction()->setEnabled(false);
+    fraControl->setEnabled(false);
+    cmdViewInDefaultBrowser->setEnabled(false);
+  }
+}
+
+}  // namespace qelm
