@@ -1,0 +1,111 @@
+#include "workbench/project_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/diagnostics/errors.h"
+
+namespace qelm {
+
+using tralvex::CompressPath;
+using tralvex::NativeRelative;
+using tralvex::RelativePath;
+using tralvex::Separator;
+
+namespace {
+
+constexpr std::int32_t kErrBadFileName = 52;
+
+std::string TrimBlanks(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+bool HasDrive(const std::string& name, PathStyle style) {
+  if (style == PathStyle::Windows) return name.size() >= 2 && name[1] == ':';
+  return !name.empty() && name[0] == '/';
+}
+
+std::string ElementPath(const std::string& text, const std::string& name, const std::string& projectPath,
+                        const std::string& applicationFolder, PathStyle style) {
+  const std::string besideProject = analyse_IniFile("", name + " =", text);
+  if (!besideProject.empty()) {
+    if (IsAbsoluteName(besideProject, style)) return besideProject;
+    return AbsoluteName(besideProject, projectPath, applicationFolder, style);
+  }
+  return FixName(analyse_IniFile("", name + "=", text), applicationFolder, style);
+}
+
+}  // namespace
+
+// The whole text is searched: a key is never missed for lying far down.
+std::string analyse_IniFile(const std::string& defaultValue, const std::string& key, const std::string& text) {
+  const auto p = text.find(key);
+  if (p == std::string::npos) return defaultValue;
+  const auto start = p + key.size();
+  auto e = text.find('\n', p);
+  if (e == std::string::npos) e = text.size();
+  std::string value;
+  for (auto i = start; i < e; ++i) {
+    if (text[i] != '\r') value.push_back(text[i]);
+  }
+  return TrimBlanks(value);
+}
+
+bool IsAbsoluteName(const std::string& name, PathStyle style) {
+  if (style == PathStyle::Windows) {
+    return name.find(':') != std::string::npos || name.find("\\\\") != std::string::npos;
+  }
+  return !name.empty() && name[0] == '/';
+}
+
+std::string AbsoluteName(const std::string& value, const std::string& base, const std::string& applicationFolder,
+                         PathStyle style) {
+  if (value.empty()) return {};
+  if (HasDrive(value, style)) return CompressPath(value, style);
+  const auto lastSeparator = base.rfind(Separator(style));
+  const std::string folder =
+      lastSeparator == std::string::npos ? applicationFolder + Separator(style) : base.substr(0, lastSeparator + 1);
+  return CompressPath(folder + NativeRelative(value, style), style);
+}
+
+std::string FixName(const std::string& name, const std::string& applicationFolder, PathStyle style) {
+  if (name.empty() || IsAbsoluteName(name, style)) return name;
+  const std::string relative = NativeRelative(name, style);
+  if (relative[0] == Separator(style)) return applicationFolder + relative;
+  return applicationFolder + Separator(style) + relative;
+}
+
+std::string ProjectFileText(const std::string& projectPath, const std::string& schemaPath,
+                            const std::string& sourcePath, PathStyle style) {
+  auto relative = [&](const std::string& path) {
+    return path.empty() ? std::string() : RelativePath(projectPath, path, style);
+  };
+  return "schema =" + relative(schemaPath) + "\r\nsource =" + relative(sourcePath);
+}
+
+ProjectPaths ReadProjectText(const std::string& text, const std::string& projectPath,
+                             const std::string& applicationFolder, PathStyle style) {
+  return {ElementPath(text, "schema", projectPath, applicationFolder, style),
+          ElementPath(text, "source", projectPath, applicationFolder, style)};
+}
+
+std::string ExamplesFolderOf(const std::string& applicationFolder, PathStyle style) {
+  return applicationFolder + Separator(style) + "Examples";
+}
+
+EntryKind LookUpEntry(const std::string& path) {
+  // A NUL would cut the name short and find some other entry.
+  if (path.find('\0') != std::string::npos) {
+    throw tralvex::EngineError(kErrBadFileName, "Bad file name or number");
+  }
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  // A missing name (or one below a file) is no failure, though it sets ec.
+  if (status.type() == std::filesystem::file_type::not_found) return EntryKind::Missing;
+  if (ec) throw tralvex::EngineError(tralvex::kErrPathAccess, "Path/File access error");
+  return status.type() == std::filesystem::file_type::directory ? EntryKind::Folder : EntryKind::File;
+}
+
+}  // namespace qelm
