@@ -98,7 +98,7 @@ Listing ListFolder(const std::string& folder, const std::vector<std::string>& wa
     RaiseNumbered(e.description() + kCrLf + "when listing folder: " + folder, e.number());
   }
   const std::string realResultRoot = RealPath(State().unit.resultRoot);
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     Yield();
     const std::string name = it->path().filename().string();
     std::error_code typeError;

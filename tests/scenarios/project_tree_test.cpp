@@ -117,6 +117,26 @@ TEST_F(ProjectTreeScenario, WithoutSavingTheWalkRunsButNothingIsWritten) {
   EXPECT_EQ(console.text.find("WRITING TO DISK"), std::string::npos);
 }
 
+TEST_F(ProjectTreeScenario, SchemaWritesStayInsideTheResultTree) {
+  fs::create_directories(dir / "outside");
+  fs::create_directories(dir / "RESULT_FILES/src");
+  fs::create_directory_symlink(dir / "outside", dir / "RESULT_FILES/src/link");
+  ConvertTree(
+      "-  \"src\".eof  ..SAVE$log.\"kept.txt\"  ..SAVE$log.\"../escaped.txt\"  ..SAVE$log.\"src/link/x.txt\""
+      "  ..MKDI.\"src/link/made\"\r\n" +
+      kEchoSchema);
+  ASSERT_NE(engine.GetVariableByName("log"), "") << console.text;
+  EXPECT_EQ(Results().at("kept.txt"), engine.GetVariableByName("log"));
+  EXPECT_FALSE(fs::exists(dir / "escaped.txt"));
+  EXPECT_TRUE(fs::is_empty(dir / "outside"));
+  for (const char* refused : {"escaped.txt", "RESULT_FILES/src/link/x.txt", "RESULT_FILES/src/link/made"}) {
+    EXPECT_NE(console.text.find("Attempt to work with unit " + (dir / refused) + "\r\noutside of folder\r\n" +
+                                (dir / "RESULT_FILES") + "\r\n"),
+              std::string::npos)
+        << refused << "\n" << console.text;
+  }
+}
+
 TEST_F(ProjectTreeScenario, ALinkBackUpTheTreeDoesNotLoop) {
   fs::create_directory_symlink(dir / "src", dir / "src/sub/loop");
   ConvertTree(kEchoSchema);
