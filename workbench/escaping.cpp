@@ -148,8 +148,8 @@ std::string ascii_Unescape(const std::string& text, const std::string& esc, cons
   std::int64_t newCaret = 0;
   std::size_t f = 0;  // 0-based start of the text not yet consumed
   std::size_t k = text.find(e, f);
-  while (k != std::string::npos) {
-    YieldSometimes(k);
+  for (std::size_t step = 0; k != std::string::npos; ++step) {
+    YieldSometimes(step);
     if (!mapped && k + 1 >= caretAt) {
       newCaret = static_cast<std::int64_t>(out.size()) + StrippedLength(text, f, caretAt, stripCR, stripLF);
       mapped = true;

@@ -71,7 +71,9 @@ TEST_F(ProjectCommandsTest, OpenProjectLoadsElementsAndRecordsIt) {
   // The project file is rewritten in its canonical form, relative to itself.
   EXPECT_EQ(Read(project), "schema =conv.txt\r\nsource =../src/in.txt");
   EXPECT_EQ(Read(examples() + "/preferences.txt"), "project=../../demo/demo.prj");
+  EXPECT_EQ(host.names.projectFile, "../../demo/demo.prj");
   EXPECT_EQ(host.names.schemaFile, "conv.txt");
+  EXPECT_EQ(host.names.sourceFile, "../src/in.txt");
   EXPECT_EQ(host.names.umbrellaPath, examples());
   EXPECT_TRUE(host.names.umbrellaVisible);
   EXPECT_TRUE(host.reports.empty());
@@ -233,6 +235,19 @@ TEST_F(ProjectCommandsTest, FailedSaveIsReportedWithLocation) {
   EXPECT_NE(host.reports[0].find("\r\nException when saving \r\n" + root + "/no/such/folder/x.txt|In menu Save Source."),
             std::string::npos)
       << host.reports[0];
+}
+
+TEST_F(ProjectCommandsTest, FailedProjectAndPreferencesWritesAreShownNotReported) {
+  fs::remove_all(examples());
+  host.project = root + "/missing/p.prj";
+  commands.mnuSaveProject();
+  ASSERT_EQ(dialogs.messages.size(), 2);
+  EXPECT_TRUE(dialogs.messages[0].startsWith("Exception ")) << dialogs.messages[0].toStdString();
+  EXPECT_TRUE(dialogs.messages[0].endsWith("\r\nThis project may be not (re)saved."));
+  EXPECT_TRUE(dialogs.messages[1].endsWith("\r\nwhen saving preferences.\r\nPreferences may be not saved."));
+  EXPECT_TRUE(ConsoleHas("\r\n" + dialogs.messages[1].toStdString() + "\r\n"));
+  EXPECT_EQ(host.project, root + "/missing/p.prj");
+  EXPECT_TRUE(host.reports.empty());
 }
 
 TEST_F(ProjectCommandsTest, UnreadableElementNameIsDropped) {

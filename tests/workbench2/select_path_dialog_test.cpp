@@ -146,6 +146,15 @@ TEST_F(Chooser, DoubleClickOnFileApplies) {
   EXPECT_EQ(dialog.FileSelected(), "c.prj");
 }
 
+TEST_F(Chooser, DoubleClickInPatternBoxApplies) {
+  Open(d, "*.prj", [&](frmSelectPath& c) {
+    QTest::keyClick(c.txtPattern, Qt::Key_Return);  // the only file becomes the selected one
+    QTest::mouseDClick(c.txtPattern, Qt::LeftButton);
+  });
+  EXPECT_TRUE(dialog.SelectionIsDone());
+  EXPECT_EQ(dialog.FileSelected(), "c.prj");
+}
+
 TEST_F(Chooser, TypedFolderMovesListsAndPickedFolderKeepsPattern) {
   Open(d, "", [&](frmSelectPath& c) {
     c.txtPattern->setText(QString::fromStdString(d + "/sub2/*.dat"));
