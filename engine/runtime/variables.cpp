@@ -14,6 +14,27 @@ namespace {
 
 // The directory's fixed slot width leaves room for 32 characters of name.
 constexpr std::size_t kMaxNameLength = 32;
+// Nested resolutions (a mark inside the part after a mark); deeper is a cycle.
+constexpr int kMaxIndirectionDepth = 64;
+thread_local int indirectionDepth = 0;
+
+[[noreturn]] void RaiseEndlessIndirection(const std::string& name) {
+  RaiseError2048("Variable name indirection does not end: " + name);
+}
+
+// Counts one level of nested resolution for as long as it lives.
+class IndirectionLevel {
+ public:
+  explicit IndirectionLevel(const std::string& name) {
+    if (++indirectionDepth > kMaxIndirectionDepth) {
+      --indirectionDepth;
+      RaiseEndlessIndirection(name);
+    }
+  }
+  ~IndirectionLevel() { --indirectionDepth; }
+  IndirectionLevel(const IndirectionLevel&) = delete;
+  IndirectionLevel& operator=(const IndirectionLevel&) = delete;
+};
 
 std::string CutName(std::string_view name) {
   return std::string(name.substr(0, std::min(name.size(), kMaxNameLength)));
@@ -51,10 +72,10 @@ std::string ResolveName(const std::string& name) {
     const std::string& mark = State().alphabet.Variable;
     const std::size_t at = mark.empty() ? std::string::npos : current.find(mark);
     if (at == std::string::npos) return current;
-    if (std::find(seen.begin(), seen.end(), current) != seen.end())
-      RaiseError2048("Variable name indirection does not end: " + name);
+    if (std::find(seen.begin(), seen.end(), current) != seen.end()) RaiseEndlessIndirection(name);
     seen.push_back(current);
     Yield();
+    const IndirectionLevel level(name);
     current = current.substr(0, at) + GetVariable(current.substr(at + mark.size()));
   }
 }

@@ -67,12 +67,18 @@ TEST_F(VariablesTest, IndirectionFollowsTheCurrentVariableMark) {
 TEST_F(VariablesTest, CyclicIndirectionFailsInsteadOfHanging) {
   SetVariable("a", "$b");
   SetVariable("b", "$a");
-  try {
-    GetVariable("$a");
-    FAIL() << "no failure";
-  } catch (const EngineError& e) {
-    EXPECT_EQ(e.number(), 2048);
+  SetVariable("z", "q$$z");  // re-enters its own resolution one level deeper
+  for (const char* name : {"$a", "$z"}) {
+    try {
+      GetVariable(name);
+      ADD_FAILURE() << name;
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.number(), 2048);
+      EXPECT_EQ(e.description(), std::string("Variable name indirection does not end: ") + name);
+    }
   }
+  SetVariable("y", "x");
+  EXPECT_EQ(ResolveName("$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$y"), "token");
 }
 
 TEST_F(VariablesTest, CreationIndexesAndTheCut) {
