@@ -67,7 +67,7 @@ std::string ResolveName(const std::string& name) {
   std::vector<std::string> seen;  // names already split, to stop a cycle of indirections
   for (;;) {
     if (current.empty()) return "token";
-    current = CutName(current);
+    if (current.size() > kMaxNameLength) current.resize(kMaxNameLength);
     if (current.find_first_of("\n\r ") != std::string::npos) return "token";
     const std::string& mark = State().alphabet.Variable;
     const std::size_t at = mark.empty() ? std::string::npos : current.find(mark);
@@ -115,9 +115,9 @@ std::int32_t IndexOf(const std::string& name) {
 }
 
 std::int32_t IndexOfExact(const std::string& name) {
-  const VariableStore& vars = State().vars;
-  const auto found = vars.index.find(CutName(name));
-  return found == vars.index.end() ? 0 : found->second;
+  const auto& index = State().vars.index;
+  const auto found = name.size() <= kMaxNameLength ? index.find(name) : index.find(CutName(name));
+  return found == index.end() ? 0 : found->second;
 }
 
 std::int32_t IndexMayCreate(const std::string& name) {
