@@ -2,6 +2,7 @@
 
 #include "common/numeric_text.h"
 #include "engine/core/engine_state.h"
+#include "engine/core/version.h"
 #include "engine/project/project_unit.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/interpreter.h"
@@ -109,7 +110,7 @@ std::string ReadPredefined(std::int32_t index) {
       s.interp.pendingBreak.clear();
       return pendingBreak;
     }
-    case 4: return std::string(kVersionText);
+    case 4: return VersionText();
     case 6: return s.cursor.text;
     case 7: return s.output.resultText;
     case 8: return std::to_string(s.cursor.position);

@@ -17,8 +17,6 @@ inline constexpr std::int32_t kVarPerLevel = 15;
 // name can reach because a name holding a LF resolves to "token".
 extern const std::array<std::string_view, 41> kPredefinedNames;
 
-inline constexpr std::string_view kVersionText = "Tralvex Version 1.0.1123. ";
-
 // Value of predefined variable 1..40.
 std::string ReadPredefined(std::int32_t index);
 // Write effect of predefined variable 1..40 (most ignore the assignment).
