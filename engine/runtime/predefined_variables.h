@@ -9,10 +9,6 @@
 
 namespace tralvex {
 
-// Indexes of the predefined variables whose index others need.
-inline constexpr std::int32_t kVarToken = 1;
-inline constexpr std::int32_t kVarPerLevel = 15;
-
 // Names in index order (element 0 unused). Slot 5 is a single LF, which no
 // name can reach because a name holding a LF resolves to "token".
 extern const std::array<std::string_view, 41> kPredefinedNames;
