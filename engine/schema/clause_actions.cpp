@@ -22,7 +22,7 @@ namespace {
 void SetPart(Cluster& cluster, int i, std::string text) {
   const auto slot = static_cast<std::size_t>(i);
   cluster.parts[slot] = std::move(text);
-  if (cluster.modes[slot].empty()) cluster.modes[slot] = "p";
+  if (cluster.modes[slot].empty()) cluster.modes[slot].assign(1, 'p');
   if (cluster.count < i + 1) cluster.count = i + 1;
 }
 
@@ -56,7 +56,7 @@ void NormaliseAction(Cluster& cluster) {
   if (!type.empty() && (type[0] == '+' || type[0] == '-' || type[0] == '*')) {
     cluster.parts[1] = type.substr(0, 1);
     cluster.parts[2] = type.substr(1);
-    cluster.modes[2] = "p";
+    cluster.modes[2].assign(1, 'p');
     if (cluster.count < 3) cluster.count = 3;
   }
 }
@@ -68,11 +68,11 @@ void NormaliseEvent(Cluster& cluster) {
     if (cluster.parts[0].empty()) {
       if (auto character = CharacterFromCode(cluster.parts[1])) {
         cluster.parts[0] = *character;
-        cluster.parts[1] = "s";
+        cluster.parts[1].assign(1, 's');
         return;
       }
     }
-    if (cluster.parts[1].empty()) cluster.parts[1] = "s";
+    if (cluster.parts[1].empty()) cluster.parts[1].assign(1, 's');
   }
 }
 
@@ -199,7 +199,7 @@ ClauseEnd ReadClauseActions(ClauseContext& context) {
 
 void AddCompiledAction(const std::string& kind, const Cluster& cluster, std::int32_t nestShift) {
   CompiledSchema& schema = State().schema;
-  ActionRecord record;
+  ActionRecord& record = schema.actions.emplace_back();
   record.kind = kind;
   record.operand1 = cluster.parts[0];
   if (!cluster.modes[0].empty()) record.operand1Mode = cluster.modes[0];
@@ -210,7 +210,6 @@ void AddCompiledAction(const std::string& kind, const Cluster& cluster, std::int
     record.operand2Mode = cluster.modes[3];
   }
   record.nestShift = nestShift;
-  schema.actions.push_back(record);
   const std::int32_t index = schema.actionCount();
   if (schema.statementCount() >= 1) {
     EventStatement& statement = schema.statements.back();

@@ -73,12 +73,12 @@ void ReadEventPattern() {
   statement.eventType = cluster.parts[1];
   statement.scope = cluster.parts[2].empty() ? "u" : cluster.parts[2];
   if (statement.eventType.empty()) {
-    statement.eventType = statement.pattern.empty() ? "a" : "s";
+    statement.eventType.assign(1, statement.pattern.empty() ? 'a' : 's');
   } else if (auto character = CharacterFromCode(statement.eventType)) {
     // A character given by its code is matched as it stands.
     statement.pattern = *character;
     statement.patternIsV = false;
-    statement.eventType = "s";
+    statement.eventType.assign(1, 's');
   }
   ++schema.generation;
 }

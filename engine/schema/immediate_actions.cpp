@@ -78,7 +78,7 @@ int ImmediateCommand(const Cluster& cluster) {
     mode = cluster.modes[1];
     if (mode == "V") {
       operand = ExpandEscapes(operand);
-      mode = "P";
+      mode.assign(1, 'P');
     }
   }
   if (!PerformOperation(name, operand, mode)) RunSettingsCommand(name, operand, mode);

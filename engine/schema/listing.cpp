@@ -22,7 +22,11 @@ std::string StateOperand(const ActionRecord& record) {
   if (index < 1) return record.operand1 + "(not indexed yet) ";
   if (index <= schema.stateCount()) {
     std::string text = schema.states[static_cast<std::size_t>(index)];
-    if (State().flags.detailedDebug) text += "(" + std::to_string(index) + ")";
+    if (State().flags.detailedDebug) {
+      text += '(';
+      text += std::to_string(index);
+      text += ')';
+    }
     return text;
   }
   return "(exception: state index" + std::to_string(index) + " is greater than indexed states number.)";

@@ -277,7 +277,7 @@ TEST_F(CompilerTest, CompilingTwiceDoublesTheStatements) {
 }
 
 TEST_F(CompilerTest, FullSizeSchemaCompilesFast) {
-  std::string text;
+  std::string text = "t0,t1,t2,t3,t4,t5,t6,t7,t8\r\n";  // fills the registry to its 1,012 names
   for (int i = 0; i < 997; ++i) {
     text += "state" + std::to_string(i) + ",-  \"w" + std::to_string(i) + "\".s  >state" + std::to_string((i + 1) % 997) +
             "  :\"x\"  .&  +e.w  <\r\n";
@@ -286,7 +286,7 @@ TEST_F(CompilerTest, FullSizeSchemaCompilesFast) {
   CompileText(text);
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(StatementCount(), 999);
-  EXPECT_EQ(State().schema.stateCount(), 1003);
+  EXPECT_EQ(State().schema.stateCount(), 1012);
   EXPECT_FALSE(State().flags.stop);
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 250);
 }
