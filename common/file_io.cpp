@@ -129,17 +129,25 @@ void write_f(const std::string& path, const std::string& text) {
   if (path.empty() || text.empty()) return;
   const std::string opening = "when opening a file " + kCrLf + path + kCrLf + " in \"write_f\" module.";
   if (HasNul(path)) FailWriting(EINVAL, true, opening);
-  const std::string temporary = TemporaryNameBeside(path);
+  // A link is written through, as an in-place write would, and stays a link.
+  std::string target = path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(path, ec);
+    if (!ec) target = real.string();
+  }
+  const std::string temporary = TemporaryNameBeside(target);
   Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) FailWriting(errno, true, opening);
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
   if (!WriteAll(fd.get(), text) || fd.release() != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     FailWriting(error, false, "when writing a file " + kCrLf + path + kCrLf + "in \"write_f\" module.");
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     FailWriting(error, false,

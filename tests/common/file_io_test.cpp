@@ -54,6 +54,15 @@ TEST(FileIo, ReplacingKeepsThePermissions) {
   EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST(FileIo, WritingThroughALinkReplacesItsTarget) {
+  TempFolder dir;
+  write_f(dir / "target.txt", "old");
+  fs::create_symlink(dir / "target.txt", dir / "link.txt");
+  write_f(dir / "link.txt", "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(read_f(dir / "target.txt"), "new");
+}
+
 TEST(FileIo, ReadNeverFails) {
   TempFolder dir;
   const std::string fifo = dir / "pipe";
@@ -173,6 +182,15 @@ TEST(FileIo, SaveFileInResultWritesOnlyBelowTheRoot) {
   EXPECT_EQ(SaveFileInResult(root + "/link/../g.txt", "data", root, true), "");
   EXPECT_EQ(read_f(root + "/g.txt"), "data");
   EXPECT_FALSE(PathExists(dir / "g.txt"));
+
+  // A link as the last name, whether its target exists or not, never leads out.
+  write_f(dir / "outside/existing.txt", "keep");
+  fs::create_symlink(dir / "outside/existing.txt", root + "/to-existing");
+  fs::create_symlink(dir / "outside/missing.txt", root + "/to-missing");
+  EXPECT_NE(SaveFileInResult(root + "/to-existing", "data", root, true), "");
+  SaveFileInResult(root + "/to-missing", "data", root, true);
+  EXPECT_EQ(read_f(dir / "outside/existing.txt"), "keep");
+  EXPECT_FALSE(PathExists(dir / "outside/missing.txt"));
 
   EXPECT_EQ(SaveFileInResult(dir / "outside/free.txt", "data", root, false), "");
   EXPECT_EQ(read_f(dir / "outside/free.txt"), "data");
