@@ -20,6 +20,8 @@
 namespace tralvex {
 namespace {
 
+using namespace std::string_view_literals;
+
 std::string TrimSpaces(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
@@ -41,8 +43,9 @@ void Assign(const ActionRecord& entry, const std::string& text, const std::strin
 }
 
 void NamedOperation(const ActionRecord& entry, const Operands& operands) {
-  if (PerformOperation(entry.target, *operands.op2, operands.mode2)) return;
-  if (RunSettingsCommand(entry.target, *operands.op2, operands.mode2)) return;
+  const std::string mode(operands.mode2);
+  if (PerformOperation(entry.target, *operands.op2, mode)) return;
+  if (RunSettingsCommand(entry.target, *operands.op2, mode)) return;
   RunEmbeddedCommand(entry.target, *operands.op2);
 }
 
@@ -76,13 +79,13 @@ void UnknownActionType(const ActionRecord& entry) {
 
 void RunAction(const ActionRecord& entry, const Operands& operands) {
   EngineState& s = State();
-  const std::string& t = entry.actionType;
+  const std::string_view t = entry.actionType;
   const char c = t.empty() ? '\0' : t[0];
   const std::string& text =
-      operands.op1->empty() && entry.operand1Mode == "p" ? s.cursor.tokenText : *operands.op1;
+      operands.op1->empty() && entry.operand1Mode == "p"sv ? s.cursor.tokenText : *operands.op1;
   std::string& pending = s.interp.pendingBreak;
 
-  if (t == "n") return;
+  if (t == "n"sv) return;
   if (c == '0') {
     s.queue.entries.clear();
     s.queue.skipMode.clear();
@@ -90,43 +93,47 @@ void RunAction(const ActionRecord& entry, const Operands& operands) {
     ClearQueue();
   } else if (c == 'U' || c == 'L' || c == 'T') {
     ChangeCase(entry, text);
-  } else if (t == "&") {
-    Output(pending + text);
-    pending.clear();
-  } else if (t == "I") {
+  } else if (t == "&"sv) {
+    if (pending.empty()) {
+      Output(text);
+    } else {
+      Output(pending + text);
+      pending.clear();
+    }
+  } else if (t == "I"sv) {
     pending = ComputePendingBreak();
     Output(pending);
     pending.clear();
-  } else if (t == "&&") {
+  } else if (t == "&&"sv) {
     const std::string out = pending + text;
     pending.clear();
     AppendResult(out);
     AppendToStreams(out);
-  } else if (t == "~") {
+  } else if (t == "~"sv) {
     WriteRaw(text);
     pending.clear();
   } else if (c == '=' || c == '&' || c == '~' || c == 'I') {
     Assign(entry, text, *operands.op2);
-  } else if (t == "i") {
+  } else if (t == "i"sv) {
     pending = ComputePendingBreak();
-  } else if (t == "+" || t == "*") {
-    OpenStream(entry.target, t == "*");
-  } else if (t == "-") {
+  } else if (t == "+"sv || t == "*"sv) {
+    OpenStream(entry.target, t == "*"sv);
+  } else if (t == "-"sv) {
     CloseStream(entry.target);
-  } else if (t == "end" || t == "end_text") {
+  } else if (t == "end"sv || t == "end_text"sv) {
     s.flags.endOfText = true;
-  } else if (t == "stop") {
+  } else if (t == "stop"sv) {
     s.flags.stop = true;
     s.flags.endOfText = true;
-  } else if (t == "compile_schema") {
+  } else if (t == "compile_schema"sv) {
     CompileSchemaAction();
-  } else if (t == "compile_project") {
+  } else if (t == "compile_project"sv) {
     return;
-  } else if (t == "p") {
+  } else if (t == "p"sv) {
     NamedOperation(entry, operands);
-  } else if (t == "<") {
+  } else if (t == "<"sv) {
     StepBack();
-  } else if (IsByteAction(t)) {
+  } else if (IsByteAction(entry.actionType)) {
     RunByteAction(entry, *operands.op1);
   } else if (c == '%') {
     RunConversion(entry);

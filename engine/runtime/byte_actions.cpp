@@ -8,13 +8,13 @@
 #include "engine/runtime/interpreter_internal.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/runtime/variables.h"
+#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {
 
 [[noreturn]] void BeyondTextEnd(Pos position, const std::string& more) {
-  RaiseError2048("Action takes bytes from position beyond text end.\r\nPosition is " + std::to_string(position) +
-                 more);
+  RaiseError2048(Join({"Action takes bytes from position beyond text end.\r\nPosition is ", std::to_string(position), more}));
 }
 
 // The code of the character at a 1-based position; reading below 1 fails
@@ -68,7 +68,7 @@ void ReadBytes(const ActionRecord& entry, const std::string& op1) {
   if (t.rfind("str", 0) == 0) {
     const std::int32_t n = ToWholeNumber(std::string_view(t).substr(3));
     if (p > length || n < 0 || p + n > length + 1)
-      BeyondTextEnd(p, ", or \r\nincorrect number of characters " + std::to_string(n));
+      BeyondTextEnd(p, Join({", or \r\nincorrect number of characters ", std::to_string(n)}));
     CodeAt(text, p);
     c.tokenText = text.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n));
     c.position = p + n;
@@ -115,8 +115,8 @@ void RunByteAction(const ActionRecord& entry, const std::string& op1) {
     ReadBytes(entry, op1);
   } catch (...) {
     const EngineError error = CaughtError();
-    RaiseError2048("Original exc. " + std::to_string(error.number()) + " " + error.description() +
-                   "\r\nin Vantor's byte operations.");
+    RaiseError2048(Join({"Original exc. ", std::to_string(error.number()), " ", error.description(),
+                         "\r\nin Vantor's byte operations."}));
   }
 }
 

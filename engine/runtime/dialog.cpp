@@ -17,6 +17,7 @@
 #include "engine/runtime/tokenizer.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"
+#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {
@@ -49,7 +50,7 @@ void TextLoopSteps() {
   TextCursor& c = s.cursor;
   c.endOfTextCount = 0;
   c.position = 1;
-  c.tokenStartPosition = "1";
+  c.tokenStartPosition.assign(1, '1');
   s.output.resultText.clear();
   QueueEventAtBottom(s.unit.p_extension, "bot");
   if (s.unit.diskMode) c.text = read_f(SourcePathOfFile());
@@ -57,7 +58,7 @@ void TextLoopSteps() {
   s.vars.textStartCount = VariableCount();
 
   do {
-    if (QueueCount() > 0) proc_Queue();
+    if (!s.queue.entries.empty()) proc_Queue();
     FindToken("");
     proc_Instruction();
   } while (!StepGate());
@@ -94,9 +95,9 @@ void proc_Dialog_with_Text() {
 
 void Print_Current_Dialog(bool withQueue) {
   const EngineState& s = State();
-  IndentedTrace("D# " + std::to_string(s.stats.dialogNumber) + "    NEST = " + NestLine(), true);
-  if (withQueue && QueueCount() > 0) IndentedTrace("QUEUE: " + QueueDump(), true);
-  IndentedTrace("TOKEN:" + TokenDisplayForm(s.cursor.tokenText), true);
+  IndentedTrace(Join({"D# ", std::to_string(s.stats.dialogNumber), "    NEST = ", NestLine()}), true);
+  if (withQueue && QueueCount() > 0) IndentedTrace(Join({"QUEUE: ", QueueDump()}), true);
+  IndentedTrace(Join({"TOKEN:", TokenDisplayForm(s.cursor.tokenText)}), true);
   IndentedTrace("TYPE :" + s.cursor.tokenType, true);
 }
 

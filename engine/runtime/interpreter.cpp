@@ -9,22 +9,26 @@
 #include "engine/runtime/interpreter_internal.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/schema/listing.h"
+#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr std::int32_t kIndentingState = 5;  // the built-in state "-s"
 
 enum class Take { Entry, Nothing, QueueEmpty };
 
 // Pops the next entry, honouring the skip mode that a comparison left.
-Take TakeEntry(ActionRecord& entry) {
-  GlobalQueue& queue = State().queue;
-  const std::string skip = std::move(queue.skipMode);
+Take TakeEntry(GlobalQueue& queue, ActionRecord& entry) {
+  const std::string_view mode = queue.skipMode;
+  const bool dropTop = mode == "2"sv;
+  const bool dropNext = mode == "1"sv;
   queue.skipMode.clear();
   auto& entries = queue.entries;
   if (entries.empty()) return Take::QueueEmpty;
-  if (skip == "2") {
+  if (dropTop) {
     entries.pop_back();  // the top entry is dropped unrun
     if (entries.empty()) return Take::Nothing;
     entry = std::move(entries.back());
@@ -33,14 +37,13 @@ Take TakeEntry(ActionRecord& entry) {
   }
   entry = std::move(entries.back());
   entries.pop_back();
-  if (skip == "1" && !entries.empty()) entries.pop_back();  // the next one is dropped unrun
+  if (dropNext && !entries.empty()) entries.pop_back();  // the next one is dropped unrun
   return Take::Entry;
 }
 
-void StateShift(const ActionRecord& entry) {
-  EngineState& s = State();
+void StateShift(EngineState& s, const ActionRecord& entry) {
   Nest& nest = s.nest;
-  const std::int64_t wanted = entry.kind == "A" ? std::int64_t{entry.nestShift}
+  const std::int64_t wanted = entry.kind == "A"sv ? std::int64_t{entry.nestShift}
                                                  : std::int64_t{nest.depth} + entry.nestShift;
   // An absolute depth is held to the same limit, so that no schema can make
   // the nest take all memory.
@@ -59,11 +62,10 @@ void StateShift(const ActionRecord& entry) {
 }
 
 // Returns true when proc_Queue must end.
-bool EventStep(const ActionRecord& entry, const Operands& operands) {
-  EngineState& s = State();
+bool EventStep(EngineState& s, const ActionRecord& entry, const Operands& operands) {
   TextCursor& c = s.cursor;
   const bool late = entry.kind == s.alphabet.LateEvent;
-  if (late && entry.actionType == "-") {
+  if (late && entry.actionType == "-"sv) {
     std::string text = std::move(c.tokenText);
     std::string type = std::move(c.tokenType);
     FindToken("");
@@ -71,37 +73,36 @@ bool EventStep(const ActionRecord& entry, const Operands& operands) {
     c.tokenType = std::move(type);
     return false;
   }
-  if (late && entry.actionType == "+") {
+  if (late && entry.actionType == "+"sv) {
     FindToken("");
     return false;
   }
-  if (!(late && operands.op1->empty() && operands.mode1 != "P")) c.tokenText = *operands.op1;
+  if (!(late && operands.op1->empty() && operands.mode1 != "P"sv)) c.tokenText = *operands.op1;
   c.tokenType = entry.actionType;
-  if (c.tokenType == "a") FindToken("");
+  if (c.tokenType == "a"sv) FindToken("");
   proc_Instruction();
   return StepGate();
 }
 
 void TraceEntry(const ActionRecord& entry) {
-  IndentedTrace("NEST= " + NestLine(), true);
+  IndentedTrace(Join({"NEST= ", NestLine()}), true);
   IndentedTrace("  PROCESSING: ", true);
   IndentedTrace(FormatActionRecord(entry), false);
 }
 
 // One pass of the main loop; false when proc_Queue must return.
-bool RunNextEntry(ActionRecord& entry, Operands& operands) {
+bool RunNextEntry(EngineState& s, ActionRecord& entry, Operands& operands) {
   if (StepGate()) return false;
-  const Take taken = TakeEntry(entry);
+  const Take taken = TakeEntry(s.queue, entry);
   if (taken == Take::QueueEmpty) return false;
   if (taken == Take::Nothing) return true;
-  const EngineState& s = State();
   if (s.flags.debug) TraceEntry(entry);
   const Alphabet& alphabet = s.alphabet;
-  if (entry.kind == "A" || entry.kind == alphabet.StateEsc) {
-    StateShift(entry);
+  if (entry.kind == "A"sv || entry.kind == alphabet.StateEsc) {
+    StateShift(s, entry);
   } else if (entry.kind == alphabet.Event || entry.kind == alphabet.LateEvent) {
     PrepareOperands(entry, operands);
-    if (EventStep(entry, operands)) return false;
+    if (EventStep(s, entry, operands)) return false;
   } else if (entry.kind == alphabet.Action) {
     PrepareOperands(entry, operands);
     RunAction(entry, operands);
@@ -114,18 +115,18 @@ bool RunNextEntry(ActionRecord& entry, Operands& operands) {
 }  // namespace
 
 void PrepareOperands(const ActionRecord& entry, Operands& operands) {
-  if (entry.operand1Mode == "V") {
+  if (entry.operand1Mode == "V"sv) {
     operands.expanded1 = ExpandEscapes(entry.operand1);
     operands.op1 = &operands.expanded1;
-    operands.mode1 = "P";
+    operands.mode1 = "P"sv;
   } else {
     operands.op1 = &entry.operand1;
     operands.mode1 = entry.operand1Mode;
   }
-  if (entry.operand2Mode == "V") {
+  if (entry.operand2Mode == "V"sv) {
     operands.expanded2 = ExpandEscapes(entry.operand2);
     operands.op2 = &operands.expanded2;
-    operands.mode2 = "P";
+    operands.mode2 = "P"sv;
   } else {
     operands.op2 = &entry.operand2;
     operands.mode2 = entry.operand2Mode;
@@ -133,15 +134,16 @@ void PrepareOperands(const ActionRecord& entry, Operands& operands) {
 }
 
 void proc_Queue() {
+  EngineState& s = State();
   ActionRecord entry;
   Operands operands;
   for (;;) {
     try {
-      if (!RunNextEntry(entry, operands)) return;
+      if (!RunNextEntry(s, entry, operands)) return;
     } catch (...) {
       const EngineError error = CaughtError();
       SaveError(error.number(), error.description());
-      CatchReport(error.number(), error.description(), State().diag.statusLine, "proc_Queue");
+      CatchReport(error.number(), error.description(), s.diag.statusLine, "proc_Queue");
       // A 2056 report has queued an "exc" event for the schema to answer.
       if (error.number() != kErrToEvent) return;
     }

@@ -3,6 +3,7 @@
 // Pieces of the action interpreter shared by its source files.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine_state.h"
 
@@ -13,8 +14,8 @@ namespace tralvex {
 struct Operands {
   const std::string* op1 = nullptr;
   const std::string* op2 = nullptr;
-  std::string mode1;
-  std::string mode2;
+  std::string_view mode1;
+  std::string_view mode2;
   std::string expanded1;
   std::string expanded2;
 };

@@ -15,25 +15,30 @@
 #include "engine/runtime/token_case.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"
+#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {
 
-bool CaseSensitiveFor(const std::string& tokenType) {
-  const Settings& settings = State().settings;
-  if (tokenType == "s") return settings.separator_case_sensetive;
-  if (tokenType == "k") return settings.keyword_case_sensetive;
-  if (tokenType == "w") return settings.word_case_sensetive;
-  if (tokenType == "id") return settings.p_id_is_case_sensetive;
+using namespace std::string_view_literals;
+
+const std::string kQuoted = "P";
+const std::string kBare = "p";
+
+bool CaseSensitiveFor(const Settings& settings, std::string_view tokenType) {
+  if (tokenType == "s"sv) return settings.separator_case_sensetive;
+  if (tokenType == "k"sv) return settings.keyword_case_sensetive;
+  if (tokenType == "w"sv) return settings.word_case_sensetive;
+  if (tokenType == "id"sv) return settings.p_id_is_case_sensetive;
   return true;
 }
 
-bool PatternMatchesToken(const EventStatement& e) {
-  const TextCursor& c = State().cursor;
+bool PatternMatchesToken(const EngineState& s, const EventStatement& e) {
+  const TextCursor& c = s.cursor;
   std::string buffer;
   const std::string& pattern = PatternOf(e, buffer);
   if (pattern.empty()) return true;
-  return CaseSensitiveFor(c.tokenType) ? pattern == c.tokenText : EqualIgnoringCase(pattern, c.tokenText);
+  return CaseSensitiveFor(s.settings, c.tokenType) ? pattern == c.tokenText : EqualIgnoringCase(pattern, c.tokenText);
 }
 
 // "l": the word is one whole line of the list variable named by the pattern.
@@ -42,7 +47,7 @@ bool ListedInVariable(const EventStatement& e) {
   const TextCursor& c = s.cursor;
   if (c.tokenType != "w" && c.tokenType != "id") return false;
   std::string buffer;
-  std::string list = "\n" + GetVariable(PatternOf(e, buffer));
+  std::string list = Join({"\n", GetVariable(PatternOf(e, buffer))});
   std::string key = c.tokenText;
   if (!s.settings.word_case_sensetive) {
     list = LowerCase(list);
@@ -74,55 +79,53 @@ bool KeyOfLookupTable(const EventStatement& e) {
   return true;
 }
 
-bool Matches(const EventStatement& e) {
-  const TextCursor& c = State().cursor;
+bool Matches(const EngineState& s, const EventStatement& e) {
+  const TextCursor& c = s.cursor;
   const std::string& t = e.eventType;
   // The candidate list has applied the type test; ":"-lists count as the token's type.
-  if (t == "a") return c.tokenType != "exc";
-  if (t == c.tokenType || t[0] == ':') return PatternMatchesToken(e);
-  if (t == "l") return ListedInVariable(e);
-  if (t == "?") return KeyOfLookupTable(e);
+  if (t == "a"sv) return c.tokenType != "exc"sv;
+  if (t == c.tokenType || t[0] == ':') return PatternMatchesToken(s, e);
+  if (t == "l"sv) return ListedInVariable(e);
+  if (t == "?"sv) return KeyOfLookupTable(e);
   return false;
 }
 
-std::int32_t FirstMatchingStatement() {
-  const auto& statements = State().schema.statements;
-  for (std::int32_t n : CandidateStatements(State().cursor.tokenType)) {
+std::int32_t FirstMatchingStatement(const EngineState& s) {
+  const auto& statements = s.schema.statements;
+  for (std::int32_t n : CandidateStatements(s.cursor.tokenType)) {
     Yield();
     const EventStatement& e = statements[static_cast<std::size_t>(n)];
-    if (NestPatternMatches(e.nest) && Matches(e)) return n;
+    if (NestPatternMatches(e.nest) && Matches(s, e)) return n;
   }
   return 0;
 }
 
 // Completes a raised event's copy with the current token.
-void CompleteRaisedEvent(ActionRecord& entry) {
-  const TextCursor& c = State().cursor;
-  if (entry.operand1Mode == "V") {
+void CompleteRaisedEvent(const TextCursor& c, ActionRecord& entry) {
+  if (entry.operand1Mode == "V"sv) {
     entry.operand1 = ExpandEscapes(entry.operand1);
-    entry.operand1Mode = "P";
-  } else if (entry.operand1.empty() && entry.operand1Mode == "p") {
+    entry.operand1Mode = kQuoted;
+  } else if (entry.operand1.empty() && entry.operand1Mode == "p"sv) {
     entry.operand1 = c.tokenText;
   }
-  if (entry.actionType == "d") {
+  if (entry.actionType == "d"sv) {
     entry.operand1 = c.tokenText;
     entry.actionType = c.tokenType;
-    entry.operand1Mode = "p";
-    entry.operand2Mode = "p";
+    entry.operand1Mode = kBare;
+    entry.operand2Mode = kBare;
   }
 }
 
 // Pushes the statement's actions last to first, so the first runs first.
-void QueueActions(const EventStatement& e) {
-  EngineState& s = State();
+void QueueActions(EngineState& s, const EventStatement& e) {
   auto& entries = s.queue.entries;
   for (std::int32_t a = e.lastAction; a >= e.firstAction; --a) {
     if (entries.size() + 1 > static_cast<std::size_t>(kMaxQueue)) RaiseError2064("No space in global queue.");
     const ActionRecord& compiled = s.schema.actions[static_cast<std::size_t>(a)];
     entries.push_back(compiled);
     if (compiled.kind == s.alphabet.Event) {
-      CompleteRaisedEvent(entries.back());
-      if (compiled.actionType == "exc") {
+      CompleteRaisedEvent(s.cursor, entries.back());
+      if (compiled.actionType == "exc"sv) {
         const std::string description = std::move(entries.back().operand1);
         entries.pop_back();
         CatchReport(kErrToEvent, description, "", "proc_Instruction");
@@ -133,7 +136,7 @@ void QueueActions(const EventStatement& e) {
     if (count > s.stats.maxQueue) s.stats.maxQueue = count;
     if (s.flags.debug) {
       std::string line = "  TO QUEUE: ";
-      if (s.flags.detailedDebug) line += "(" + std::to_string(count) + ")";
+      if (s.flags.detailedDebug) line += Join({"(", std::to_string(count), ")"});
       DebugIndented(line + FormatActionRecord(entries.back()));
     }
     Yield();
@@ -163,11 +166,10 @@ void Unrecognised() {
   }
 }
 
-void Recognise() {
-  EngineState& s = State();
+void Recognise(EngineState& s) {
   ++s.stats.dialogNumber;
   if (s.flags.debug) Print_Current_Dialog(false);
-  const std::int32_t n = FirstMatchingStatement();
+  const std::int32_t n = FirstMatchingStatement(s);
   if (n == 0) {
     Unrecognised();
     return;
@@ -176,7 +178,7 @@ void Recognise() {
   if (s.flags.debug)
     DebugIndented((e.eventType == "a" ? "r e c o g n i z e d   a s  ANY event as #" : "r e c o g n i z e d   a s  #") +
                   std::to_string(n));
-  if (e.firstAction != 0) QueueActions(e);
+  if (e.firstAction != 0) QueueActions(s, e);
 }
 
 }  // namespace
@@ -185,7 +187,7 @@ void proc_Instruction() {
   EngineState& s = State();
   if (s.flags.endOfText) return;
   try {
-    Recognise();
+    Recognise(s);
   } catch (...) {
     const EngineError error = CaughtError();
     SaveError(error.number(), error.description());

@@ -35,9 +35,16 @@ struct ActiveKey {
   bool operator==(const ActiveKey&) const = default;
 };
 
-const SeparatorSources& Sources() {
-  thread_local SeparatorSources sources;
-  const CompiledSchema& schema = State().schema;
+// One record per thread, so that each call reaches its caches in one step.
+struct SeparatorCache {
+  SeparatorSources sources;
+  SeparatorList list;
+  ActiveKey built;
+  ActiveKey now;
+  bool valid = false;
+};
+
+const SeparatorSources& Sources(SeparatorSources& sources, const CompiledSchema& schema) {
   if (sources.schemaGeneration == schema.generation && sources.statementCount == schema.statementCount())
     return sources;
   sources = SeparatorSources{};
@@ -55,8 +62,7 @@ const SeparatorSources& Sources() {
   return sources;
 }
 
-void FillKey(const SeparatorSources& sources, ActiveKey& key) {
-  const EngineState& s = State();
+void FillKey(const EngineState& s, const SeparatorSources& sources, ActiveKey& key) {
   key.schemaGeneration = sources.schemaGeneration;
   key.statementCount = sources.statementCount;
   key.global = s.settings.separators_are_global;
@@ -68,9 +74,9 @@ void FillKey(const SeparatorSources& sources, ActiveKey& key) {
                      s.nest.levels.begin() + static_cast<std::ptrdiff_t>(depth + 1));
 }
 
-bool IsActive(const EventStatement& e) {
+bool IsActive(const EngineState& s, const EventStatement& e) {
   if (e.scope == "g") return true;
-  if (e.scope != "l" && State().settings.separators_are_global) return true;
+  if (e.scope != "l" && s.settings.separators_are_global) return true;
   return NestPatternMatches(e.nest);
 }
 
@@ -89,18 +95,18 @@ void AddToBuckets(SeparatorList& list, std::uint16_t index) {
   for (int b = 0x80; b < 0x100; ++b) list.byFirstByte[b].push_back(index);
 }
 
-void Rebuild(SeparatorList& list, const SeparatorSources& sources) {
-  const CompiledSchema& schema = State().schema;
+void Rebuild(const EngineState& s, SeparatorList& list, const SeparatorSources& sources) {
+  const CompiledSchema& schema = s.schema;
   list.entries.clear();
   for (auto& bucket : list.byFirstByte) bucket.clear();
-  list.caseSensitive = State().settings.separator_case_sensetive;
+  list.caseSensitive = s.settings.separator_case_sensetive;
   list.entries.reserve(sources.statements.size());  // keeps the views below valid
   std::unordered_set<std::string_view> seen;
   std::string buffer;
   for (std::int32_t n : sources.statements) {
     Yield();
     const EventStatement& e = schema.statements[n];
-    if (!IsActive(e)) continue;
+    if (!IsActive(s, e)) continue;
     const std::string& pattern = PatternOf(e, buffer);
     std::string text = list.caseSensitive ? pattern : LowerCase(pattern);
     if (text.empty() || seen.count(text) != 0) continue;
@@ -119,18 +125,16 @@ const std::string& PatternOf(const EventStatement& statement, std::string& buffe
 }
 
 const SeparatorList& ActiveSeparators() {
-  thread_local SeparatorList list;
-  thread_local ActiveKey built;
-  thread_local ActiveKey now;
-  thread_local bool valid = false;
-  const SeparatorSources& sources = Sources();
-  FillKey(sources, now);
+  thread_local SeparatorCache cache;
+  const EngineState& s = State();
+  const SeparatorSources& sources = Sources(cache.sources, s.schema);
+  FillKey(s, sources, cache.now);
   // Expanded patterns depend on variables, so they are never reused.
-  if (valid && !sources.anyExpanded && now == built) return list;
-  Rebuild(list, sources);
-  built = now;
-  valid = true;
-  return list;
+  if (cache.valid && !sources.anyExpanded && cache.now == cache.built) return cache.list;
+  Rebuild(s, cache.list, sources);
+  cache.built = cache.now;
+  cache.valid = true;
+  return cache.list;
 }
 
 // Runs for every scanned position: no allocation unless non-ASCII text has
@@ -139,7 +143,11 @@ std::int32_t MatchSeparator(const SeparatorList& list, std::string_view text, st
   for (std::uint16_t index : list.byFirstByte[static_cast<unsigned char>(text[at])]) {
     const std::string& entry = list.entries[index].text;
     const std::string_view here = text.substr(at, entry.size());
-    if (list.caseSensitive ? here == entry : EqualsLowered(here, entry)) return index;
+    if (!list.caseSensitive) {
+      if (EqualsLowered(here, entry)) return index;
+    } else if (here.size() == entry.size() && here.substr(1) == std::string_view(entry).substr(1)) {
+      return index;  // the first bytes are equal: that is the bucket
+    }
   }
   return -1;
 }

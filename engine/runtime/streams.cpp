@@ -4,6 +4,7 @@
 #include "engine/runtime/interpreter_internal.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"
+#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {
@@ -27,7 +28,7 @@ void OpenStream(const std::string& target, bool clearVariable) {
   auto& streams = State().interp.openStreams;
   if (std::find(streams.begin(), streams.end(), index) != streams.end()) return;
   streams.push_back(index);
-  if (State().flags.debug) IndentedTrace("opening stream " + NameAt(index), true);
+  if (State().flags.debug) IndentedTrace(Join({"opening stream ", NameAt(index)}), true);
   if (clearVariable) SetVariableAt(index, "");
 }
 
@@ -42,7 +43,7 @@ void CloseStream(const std::string& target) {
   const auto found = std::find(streams.begin(), streams.end(), index);
   if (found == streams.end()) return;
   streams.erase(found);
-  if (State().flags.debug) IndentedTrace("stream " + TrimSpaces(NameAt(index)) + " closed;", true);
+  if (State().flags.debug) IndentedTrace(Join({"stream ", TrimSpaces(NameAt(index)), " closed;"}), true);
 }
 
 }  // namespace tralvex

@@ -10,6 +10,7 @@
 #include "engine/runtime/schema_indexes.h"
 #include "engine/runtime/token_case.h"
 #include "engine/schema/listing.h"
+#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {
@@ -17,31 +18,39 @@ namespace {
 // Calls at the end of the text that still yield "eot"; the next one is "exc".
 constexpr std::int32_t kEndOfTextRepeats = 10;
 
+// Token types, kept as strings so that setting one is a plain copy.
+const std::string kSeparator = "s";
+const std::string kWord = "w";
+const std::string kKeyword = "k";
+const std::string kNumber = "n";
+const std::string kIdentifier = "id";
+const std::string kString = "str";
+const std::string kEndOfText = "eot";
+const std::string kFailure = "exc";
+
 void AppendNumber(std::string& out, std::int64_t value) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
   out.append(digits, result.ptr);
 }
 
-bool Debug() { return State().flags.debug; }
-
 void Trace(const std::string& line) { DebugIndented(line); }
 
-void EndOfText() {
-  TextCursor& c = State().cursor;
-  c.tokenType = "eot";
-  if (Debug()) Trace("TZ: end of text found ... ");
+void EndOfText(EngineState& s) {
+  TextCursor& c = s.cursor;
+  c.tokenType = kEndOfText;
+  if (s.flags.debug) Trace("TZ: end of text found ... ");
   if (c.endOfTextCount <= kEndOfTextRepeats) {
     ++c.endOfTextCount;
     return;
   }
-  c.tokenType = "exc";
-  c.tokenText = "End of text has been met 10 times, \r\n" + ContextReport();
+  c.tokenType = kFailure;
+  c.tokenText = Join({"End of text has been met 10 times, \r\n", ContextReport()});
   c.endOfTextCount = 0;
 }
 
-void UpTo(const std::string& upTo) {
-  TextCursor& c = State().cursor;
+void UpTo(EngineState& s, const std::string& upTo) {
+  TextCursor& c = s.cursor;
   const std::size_t from = static_cast<std::size_t>(c.position - 1);
   std::size_t to = c.text.find(upTo, from);
   if (to == std::string::npos) to = c.text.size();
@@ -50,18 +59,17 @@ void UpTo(const std::string& upTo) {
   c.endOfTextCount = 0;
 }
 
-void EachCharSeparator() {
-  TextCursor& c = State().cursor;
+void EachCharSeparator(EngineState& s) {
+  TextCursor& c = s.cursor;
   c.tokenText.assign(1, c.text[static_cast<std::size_t>(c.position - 1)]);
   ++c.position;
-  c.tokenType = "s";
-  ApplyTokenCase(c.tokenText, State().settings.tz_separator_case);
+  c.tokenType = kSeparator;
+  ApplyTokenCase(c.tokenText, s.settings.tz_separator_case);
   c.endOfTextCount = 0;
 }
 
 // Cuts a type-declaration character off a word that is no keyword.
-void CutTypeCharacter() {
-  TextCursor& c = State().cursor;
+void CutTypeCharacter(TextCursor& c) {
   const std::string& word = c.tokenText;
   if (word.size() >= 2 && std::string_view("$@%&!#").find(word.back()) != std::string_view::npos) {
     c.p_vbtype.assign(1, word.back());
@@ -72,12 +80,11 @@ void CutTypeCharacter() {
 }
 
 // The word from the current position up to, not including, end (1-based).
-void Word(Pos end) {
-  EngineState& s = State();
+void Word(EngineState& s, Pos end) {
   TextCursor& c = s.cursor;
   c.tokenText.assign(c.text, static_cast<std::size_t>(c.position - 1), static_cast<std::size_t>(end - c.position));
-  if (Debug()) Trace("TZ: WORD=`" + c.tokenText + "`");
-  c.tokenType = "w";
+  if (s.flags.debug) Trace("TZ: WORD=`" + c.tokenText + "`");
+  c.tokenType = kWord;
   c.position = end;
   c.endOfTextCount = 0;
 
@@ -87,26 +94,25 @@ void Word(Pos end) {
     if (!exact) LowerInto(c.tokenText, lowered);
     const std::string& compared = exact ? c.tokenText : lowered;
     if (IsKeyword(compared)) {
-      c.tokenType = "k";
-      if (Debug()) Trace("TZ: KEYWORD=`" + compared + "`");
+      c.tokenType = kKeyword;
+      if (s.flags.debug) Trace("TZ: KEYWORD=`" + compared + "`");
       ApplyTokenCase(c.tokenText, s.settings.tz_keyword_case);
       return;
     }
   }
-  if (s.settings.p_recognize_vbtype_decl_chars) CutTypeCharacter();
+  if (s.settings.p_recognize_vbtype_decl_chars) CutTypeCharacter(c);
   if (!s.settings.recognize_numbers) {
     ApplyTokenCase(c.tokenText, s.settings.tz_word_case);
   } else if (StartsWithDigit(c.tokenText)) {
-    c.tokenType = "n";
+    c.tokenType = kNumber;
   } else {
-    c.tokenType = "id";
+    c.tokenType = kIdentifier;
     ApplyTokenCase(c.tokenText, s.settings.tz_id_case);
   }
 }
 
 // A string literal whose opening quote is at q (1-based).
-void StringLiteral(Pos q) {
-  EngineState& s = State();
+void StringLiteral(EngineState& s, Pos q) {
   TextCursor& c = s.cursor;
   const std::string& text = c.text;
   const std::size_t open = static_cast<std::size_t>(q - 1);
@@ -133,21 +139,20 @@ void StringLiteral(Pos q) {
   if (s.settings.tz_conv_str == "P")
     content = ReplaceAll(ReplaceAll(ReplaceAll(content, "\\", "\\\\"), "\"\"", "\\\""), "$", "\\$");
   c.tokenText = s.settings.tz_strip_qmarks ? content : "\"" + content + "\"";
-  c.tokenType = "str";
+  c.tokenType = kString;
   c.position = static_cast<Pos>(behind) + 1;
-  if (Debug()) Trace("TZ: STRING=`" + c.tokenText + "`");
+  if (s.flags.debug) Trace("TZ: STRING=`" + c.tokenText + "`");
   c.endOfTextCount = 0;
 }
 
-void SeparatorToken(Pos at, const SeparatorEntry& entry, bool whileBuilding) {
-  EngineState& s = State();
+void SeparatorToken(EngineState& s, Pos at, const SeparatorEntry& entry, bool whileBuilding) {
   TextCursor& c = s.cursor;
   c.tokenText.assign(c.text, static_cast<std::size_t>(at - 1), entry.text.size());
   ApplyTokenCase(c.tokenText, s.settings.tz_separator_case);
-  c.tokenType = "s";
+  c.tokenType = kSeparator;
   c.position = at + static_cast<Pos>(entry.text.size());
   c.endOfTextCount = 0;
-  if (!Debug()) return;
+  if (!s.flags.debug) return;
   const std::string matched = c.text.substr(static_cast<std::size_t>(at - 1), entry.text.size());
   std::string line = "TZ: SEP=`" + matched.substr(0, 10) + " ...`(";
   AppendNumber(line, matched.empty() ? 0 : static_cast<unsigned char>(matched[0]));
@@ -179,24 +184,25 @@ void NativeSeparatorTrace(char character) {
 }
 
 // Runs once per character of the text.
-void Scan() {
-  EngineState& s = State();
+void Scan(EngineState& s) {
   TextCursor& c = s.cursor;
   const std::string& text = c.text;
+  const bool strings = s.settings.recongnize_strings;
+  const bool native = s.settings.native_separators;
   const SeparatorList* separators = nullptr;
   Pos i = c.position;
   for (;;) {
     const Pos length = static_cast<Pos>(text.size());
     if (i > length) {
-      if (i > c.position) Word(i);
-      else EndOfText();
+      if (i > c.position) Word(s, i);
+      else EndOfText(s);
       return;
     }
     Yield();
     const char character = text[static_cast<std::size_t>(i - 1)];
-    if (s.settings.recongnize_strings && character == '"') {
-      if (i > c.position) Word(i);
-      else StringLiteral(i);
+    if (strings && character == '"') {
+      if (i > c.position) Word(s, i);
+      else StringLiteral(s, i);
       return;
     }
     const bool firstLookup = separators == nullptr;
@@ -204,19 +210,19 @@ void Scan() {
     const std::int32_t match = MatchSeparator(*separators, text, static_cast<std::size_t>(i - 1));
     if (firstLookup && s.flags.detailedDebug) TraceActivated(*separators, match);
     if (match >= 0) {
-      if (i > c.position) Word(i);
-      else SeparatorToken(i, separators->entries[static_cast<std::size_t>(match)], firstLookup);
+      if (i > c.position) Word(s, i);
+      else SeparatorToken(s, i, separators->entries[static_cast<std::size_t>(match)], firstLookup);
       return;
     }
-    if (s.settings.native_separators && static_cast<unsigned char>(character) < 33) {
+    if (native && static_cast<unsigned char>(character) < 33) {
       if (i > c.position) {
-        Word(i);
+        Word(s, i);
         return;
       }
-      if (Debug()) NativeSeparatorTrace(character);
+      if (s.flags.debug) NativeSeparatorTrace(character);
       ++c.position;
       if (c.position > length) {
-        EndOfText();
+        EndOfText(s);
         return;
       }
       i = c.position;
@@ -226,25 +232,24 @@ void Scan() {
   }
 }
 
-void FindTokenSteps(const std::string& upTo) {
-  EngineState& s = State();
+void FindTokenSteps(EngineState& s, const std::string& upTo) {
   TextCursor& c = s.cursor;
   std::string& status = s.diag.statusLine;
   status.assign("TZ: POSITION: ");
   AppendNumber(status, c.position);
   status += ' ';
-  if (Debug()) Trace(status);
+  if (s.flags.debug) Trace(status);
   c.tokenText.clear();
   c.tokenType.clear();
   if (c.position > static_cast<Pos>(c.text.size())) {
-    EndOfText();
+    EndOfText(s);
     return;
   }
   c.tokenStartPosition.clear();
   AppendNumber(c.tokenStartPosition, c.position);
-  if (!upTo.empty()) UpTo(upTo);
-  else if (s.settings.each_char_is_separator) EachCharSeparator();
-  else Scan();
+  if (!upTo.empty()) UpTo(s, upTo);
+  else if (s.settings.each_char_is_separator) EachCharSeparator(s);
+  else Scan(s);
 }
 
 }  // namespace
@@ -254,7 +259,7 @@ void FindToken(const std::string& upTo) {
   if (s.flags.endOfText) return;
   try {
     // upTo may be the token text itself, which this call overwrites.
-    FindTokenSteps(&upTo == &s.cursor.tokenText ? std::string(upTo) : upTo);
+    FindTokenSteps(s, &upTo == &s.cursor.tokenText ? std::string(upTo) : upTo);
   } catch (...) {
     const EngineError error = CaughtError();
     SaveError(error.number(), error.description());
