@@ -64,7 +64,8 @@ void PrintRunTimeHelp() {
   WriteLine("");
   WriteLine("Input-only:");
   WriteLine("percept" + kSeparator + " input your value: VBScript or Generic.");
-  WriteLine("tokens_case_sensetive input your value: Yes or No; Yes recognizes case for words, separators, and keywords;");
+  WriteLine(
+      "tokens_case_sensetive input your value: Yes or No; Yes recognizes case for words, separators, and keywords;");
   WriteLine("");
   WriteLine("To partially change schema-alphabet:");
   Entry("SALPH_StateEsc", a.StateEsc);

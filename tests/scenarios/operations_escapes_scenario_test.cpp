@@ -32,7 +32,9 @@ const Case kCases[] = {
     {"a variable reference consumes one blank",
      "-r  .w  ..=who.\"Ann\"  :\"Hello $who today\"  .end\r\n", "x", "Hello Anntoday", "", 0},
     {"fill, hex, replace and substring operators",
-     "-r  .w  :\"<\\e3.0,$token >\"  :\"\\x$token \"  :\"\\Ra.o,$token \"  :\"\\M2.2,$token \"  :\"|\"\r\n    .eot  .end\r\n", "ab cab",
+     "-r  .w  :\"<\\e3.0,$token >\"  :\"\\x$token \"  :\"\\Ra.o,$token \"  :\"\\M2.2,$token \"  :\"|\"\r\n"
+     "    .eot  .end\r\n",
+     "ab cab",
      "<000ab>6162obb|<000cab>636162cobab|", "", 0},
     {"choosing between the next two actions",
      "-r  .w  ..=lang.\"vb\"  ..?lang.\"vb\"  :\"yes\"  :\"no\"  ..?lang.vb  :\"yes\"  :\"no\"  .end\r\n", "x",

@@ -30,7 +30,8 @@ class SettingsCommandsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsCommandsTest, BooleanRule) {
-  for (const char* p : {"", "true", "T", "yes", "Y", "y", "1", "1abc", "tomorrow"}) EXPECT_TRUE(BooleanParameter(p)) << p;
+  for (const char* p : {"", "true", "T", "yes", "Y", "y", "1", "1abc", "tomorrow"})
+    EXPECT_TRUE(BooleanParameter(p)) << p;
   for (const char* p : {"no", "0", "false", "F", "x", " true", "2"}) EXPECT_FALSE(BooleanParameter(p)) << p;
 }
 
