@@ -10,8 +10,6 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Drive paths have their root in the first three characters ("C:\");
 // POSIX paths in the leading "/".
 bool HasRootMark(const std::string& path, PathStyle style) {
@@ -21,11 +19,10 @@ bool HasRootMark(const std::string& path, PathStyle style) {
 
 bool SameRoot(const std::string& a, const std::string& b, PathStyle style) {
   if (style == PathStyle::Posix) return HasRootMark(a, style) && HasRootMark(b, style);
-  if (!HasRootMark(a, style) || b.size() < 3) return false;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
+  if (!HasRootMark(a, style)) return false;
+  std::int64_t common = 0;
+  CommonPrefix(std::string_view(a).substr(0, 3), std::string_view(b).substr(0, 3), false, common);
+  return common == 3;
 }
 
 // Collapses runs of separators and drops "." segments, so that the ".."

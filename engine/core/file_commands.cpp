@@ -73,28 +73,15 @@ void Include(const std::string& path) {
   c.immediateActionPosition = 0;
 }
 
-void Save(const std::string& word, const std::string& value) {
+// SAVE and MKDI: only while results are saved, only below the result root;
+// an error text goes to the console.
+template <typename Write>
+void WriteInResult(const std::string& value, Write write) {
   if (!SavingResults()) return;
   const std::string path = CommandPath(value, PathKind::Writing);
   if (path.empty()) return;
   std::string error = Refusal(path);
-  if (error.empty()) {
-    const EngineState& s = State();
-    error = SaveFileInResult(path, GetVariable(VariableAfterDollar(word, "out")), s.unit.resultRoot,
-                             s.settings.no_change_outside_result);
-  }
-  if (!error.empty()) WriteLine(error);
-}
-
-void MakeDirectory(const std::string& value) {
-  if (!SavingResults()) return;
-  const std::string path = CommandPath(value, PathKind::Writing);
-  if (path.empty()) return;
-  std::string error = Refusal(path);
-  if (error.empty()) {
-    const EngineState& s = State();
-    error = MakeFolderInResult(path, s.unit.resultRoot, s.settings.no_change_outside_result);
-  }
+  if (error.empty()) error = write(path, State().unit.resultRoot, State().settings.no_change_outside_result);
   if (!error.empty()) WriteLine(error);
 }
 
@@ -137,9 +124,11 @@ bool RunFileCommand(const std::string& word, const std::string& parameter, const
   } else if (four == "INCL") {
     Include(CommandPath(ParameterValue(parameter, mode), PathKind::Reading));
   } else if (four == "SAVE") {
-    Save(word, ParameterValue(parameter, mode));
+    WriteInResult(ParameterValue(parameter, mode), [&](const std::string& path, const std::string& root, bool inside) {
+      return SaveFileInResult(path, GetVariable(VariableAfterDollar(word, "out")), root, inside);
+    });
   } else if (four == "MKDI") {
-    MakeDirectory(ParameterValue(parameter, mode));
+    WriteInResult(ParameterValue(parameter, mode), MakeFolderInResult);
   } else if (four == "READ") {
     const std::string path = CommandPath(ParameterValue(parameter, mode), PathKind::Reading);
     SetVariable(VariableAfterDollar(word, "in"), read_f(path));
