@@ -6,6 +6,7 @@
 
 #include "engine/core/engine_state.h"
 #include "schema_test_support.h"
+#include "tralvex/converter_engine.h"
 #include "tralvex/engine_error.h"
 
 namespace tralvex {
@@ -157,6 +158,30 @@ TEST_F(ListingTest, IndentedTraceFollowsTheNestDepth) {
     IndentedTrace(c.text, c.lineEnd);
     EXPECT_EQ(Console(), c.written) << c.text;
   }
+}
+
+TEST(ListingThroughEngine, CompiledSchemaOfTheWorkedExample) {
+  schema_test::CaptureSink sink;
+  ConverterEngine engine;
+  engine.give_write_method(&sink, "D");
+  engine.Go("", std::string("Example\r\n\\\\") + kExampleSchema, "N", "N");
+  sink.written.clear();
+  engine.PrintCompiledSchema();
+  const std::string& listing = sink.written;
+  const std::string statement3 =
+      "\r\n"
+      "EVENT-STATEMENT 3\r\n"
+      "     nest  -r      \r\n"
+      "  pattern  (.s\r\n"
+      "    scope  u\r\n"
+      "    queue    =   paren...  state_shift=1\r\n"
+      "  :   [/P.&..\r\n"
+      " \r\n";
+  EXPECT_EQ(listing.rfind("\r\n\r\nCOMPILED SCHEMA:\r\n", 0), 0u) << listing;
+  EXPECT_NE(listing.find(statement3), std::string::npos) << listing;
+  EXPECT_NE(listing.find("EVENT-STATEMENT 7\r\n"), std::string::npos);
+  EXPECT_EQ(listing.find("EVENT-STATEMENT 8"), std::string::npos);
+  EXPECT_EQ(listing.substr(listing.size() - 23), "\r\nCOMPILED SCHEMA END\r\n");
 }
 
 }  // namespace
