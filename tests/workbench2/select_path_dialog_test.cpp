@@ -164,9 +164,13 @@ TEST_F(Chooser, TypedFolderMovesListsAndPickedFolderKeepsPattern) {
     EXPECT_EQ(c.txtPattern->text(), "*.dat");
     EXPECT_TRUE(Files(c).isEmpty());
     // The folder list offers the parent chain and the subfolders.
-    const auto parent = c.Dir1->findItems(QStringLiteral("d"), Qt::MatchEndsWith);
-    ASSERT_FALSE(parent.isEmpty());
-    emit c.Dir1->itemActivated(parent.first());
+    QListWidgetItem* parent = nullptr;
+    for (int i = 0; i < c.Dir1->count(); ++i) {
+      if (c.Dir1->item(i)->data(Qt::UserRole).toString().toStdString() == d) parent = c.Dir1->item(i);
+    }
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->text().trimmed(), "d");
+    emit c.Dir1->itemActivated(parent);
     EXPECT_EQ(c.folder(), d);
   });
 }
