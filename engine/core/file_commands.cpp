@@ -66,7 +66,7 @@ void Include(const std::string& path) {
   const std::string included = read_f(path);
   const auto length = static_cast<Pos>(c.text.size());
   const Pos position = std::clamp<Pos>(c.position, 1, length + 1);
-  Pos mark = c.immediateActionPosition == 0 ? position : std::clamp<Pos>(c.immediateActionPosition, 1, position);
+  const Pos mark = c.immediateActionPosition == 0 ? position : std::clamp<Pos>(c.immediateActionPosition, 1, position);
   c.text = c.text.substr(0, static_cast<std::size_t>(mark - 1)) + included +
            c.text.substr(static_cast<std::size_t>(position - 1));
   c.position = mark;

@@ -7,7 +7,8 @@
 
 namespace tralvex {
 
-// Unit naming at the start of Go: p_umbrella, p_source, result root and name.
+// Unit naming at the start of Go: p_umbrella, p_source, result root and
+// name, and p_file with its parts (trailing separators of the entry ignored).
 void SetUnitNames(const std::string& entry);
 // Names of one file, set at the start of every text (counts the file).
 void SetPerFileNames();
@@ -18,7 +19,9 @@ void RecomputeRFile();
 // Last path element of the current source folder / of the result folder.
 std::string ParentName();
 std::string RParentName();
-// Walks one folder of the unit, recursively.
+// Walks one folder of the unit, recursively: files (by name) before
+// subfolders, "bof"/"eof" around each folder. A folder reached through a
+// link is skipped when it is already being walked or lies in the result tree.
 void ProcessFolder(const std::string& name);
 
 }  // namespace tralvex
