@@ -121,6 +121,26 @@ TEST_F(Escaping, CaretOutOfRangeIsCorrected) {
                                            "Unexpected: escaping with cursor > len ", "Pos > len", "pos < 0"}));
 }
 
+TEST_F(Escaping, RoundTripTable) {
+  struct Case {
+    std::string text, set;
+  };
+  const Case cases[] = {
+      {"A\r\nB", "\r\n"}, {"A\rB\n\nC\r", "\r\n"}, {"A\r\nB\r", ""}, {"^^^", "\t"},
+      {"x\0y\0", ""},      {"\x01\x7f\x80\xff", "\x01\x7f\x80\xff"}, {"tab\there^", "\t^"},
+  };
+  for (const Case& c : cases) {
+    for (std::int64_t caret0 = 0; caret0 <= static_cast<std::int64_t>(c.text.size()); ++caret0) {
+      std::string esc = "^";
+      std::string set = c.set;
+      std::int64_t caret = caret0;
+      const std::string escaped = ascii_Escape(c.text, esc, set, caret);
+      EXPECT_EQ(ascii_Unescape(escaped, esc, set, caret), c.text) << escaped;
+      EXPECT_EQ(caret, caret0) << escaped;
+    }
+  }
+}
+
 // Escaping then unescaping gives the text and the caret back whenever CR and
 // LF are escaped together or not at all.
 TEST_F(Escaping, UnescapeInvertsEscape) {
