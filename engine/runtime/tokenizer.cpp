@@ -247,6 +247,8 @@ void FindTokenSteps(EngineState& s, const std::string& upTo) {
   }
   c.tokenStartPosition.clear();
   AppendNumber(c.tokenStartPosition, c.position);
+  // A position below 1 (set through "pos") cannot be read, as the host's read fails.
+  if (c.position < 1) RaiseInvalidCall();
   if (!upTo.empty()) UpTo(s, upTo);
   else if (s.settings.each_char_is_separator) EachCharSeparator(s);
   else Scan(s);

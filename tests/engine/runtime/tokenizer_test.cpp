@@ -220,6 +220,16 @@ TEST_F(TokenizerTest, EndOfTextFlagLeavesTheTokenAlone) {
   EXPECT_EQ(Cursor().position, 1);
 }
 
+TEST_F(TokenizerTest, PositionBelowOneIsAReportedFailure) {
+  SetText("abc");
+  Cursor().position = -3;
+  FindToken("");
+  EXPECT_EQ(State().diag.savedNumber, 5);
+  EXPECT_TRUE(State().flags.stop);
+  EXPECT_NE(console.text.find("in catching procedure \"Find Token is: \r\nTZ: POSITION: -3 \r\n"), std::string::npos)
+      << console.text;
+}
+
 TEST_F(TokenizerTest, TraceLinesWithDebugOn) {
   Separators({"("});
   State().flags.debug = true;
