@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine_state.h"
+#include "engine/runtime/escapes.h"
 #include "schema_test_support.h"
 
 namespace tralvex {
@@ -127,6 +128,22 @@ TEST_F(CompilerTest, WorkedExampleEndsAtTheMarkerAndLeavesTheSchemaState) {
   EXPECT_EQ(s.queue.entries[1].actionType, "bop");  // the top: runs first
   EXPECT_EQ(s.cursor.immediateActionPosition, 0);
   EXPECT_EQ(s.vars.compileBoundary, s.vars.names.size() - 1);
+}
+
+TEST_F(CompilerTest, DebugTraceOfACompilation) {
+  State().flags.debug = true;
+  CompileExample();
+  const std::string& trace = Console();
+  const std::string afterMarker = std::to_string(std::string(kExampleText).find('|') + 2);
+  const std::string lines[] = {
+      "\r\nposition in the text: 12 \r\n",
+      "\r\nregistering state:=paren\r\n",
+      "  =   paren(not indexed yet) ...  state_shift=1\r\n",
+      "\r\nEVENT-STATEMENT 7\r\n",
+      "\r\nPosition in the text: " + afterMarker + "\r\n",
+  };
+  for (const std::string& line : lines) EXPECT_NE(trace.find(line), std::string::npos) << EscapedForm(line);
+  EXPECT_EQ(StatementCount(), 7);
 }
 
 TEST_F(CompilerTest, GenerationGrowsWithEveryStatement) {
