@@ -53,7 +53,7 @@ MainForm::MainForm(const QStringList& commandLine, QWidget* parent)
   startUp();
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() { dropEngine(); }
 
 void MainForm::startUp() {
   try {
@@ -223,7 +223,15 @@ void MainForm::endProgram(int code) {
 
 void MainForm::dropEngine() {
   // An engine whose call is still on the stack stays; the process ends first.
-  if (runDepth_ == 0) engine_.reset();
+  if (runDepth_ == 0) releaseEngine();
+}
+
+void MainForm::releaseEngine() {
+  if (!engine_) return;
+  // The engine store outlives its objects: leave no pointer to this window in it.
+  engine_->SetHost(nullptr);
+  engine_->give_write_method(nullptr, "D");
+  engine_.reset();
 }
 
 void MainForm::message(const std::string& text) { Dialogs().message(this, FromBytes(text), QString::fromLatin1(kTitle)); }

@@ -198,6 +198,8 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void message(const std::string& text);
   void viewListing(void (tralvex::ConverterEngine::*listing)(), const std::string& location);
   void dropEngine();
+  // Unbinds the window's host and console from the engine, then drops it.
+  void releaseEngine();
   ElementBox* currentElementBox();
   // Handlers that report their failures with location.
   template <typename Body>

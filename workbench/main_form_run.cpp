@@ -42,7 +42,7 @@ void MainForm::compiler_Start() {
 void MainForm::compiler_Reset() {
   if (runDepth_ > 0)
     throw tralvex::EngineError(kInvalidCall, "Invalid procedure call or argument\r\nThe engine is running.");
-  engine_.reset();
+  releaseEngine();
   compiler_Start();
 }
 

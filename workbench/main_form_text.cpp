@@ -2,9 +2,11 @@
 // hex and browser buttons, and the element access the project commands use.
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "common/numeric_text.h"
 #include "workbench/browser_view.h"
@@ -18,13 +20,23 @@
 namespace qelm {
 
 void MainForm::select_my_favorite_font() {
-  // A fixed-pitch font: "Courier" where it is installed, else the system's.
+  // A fixed-pitch font: "Courier" where it is installed, else the system's
+  // fixed font, else the first family the font database calls fixed pitch.
+  const QStringList families = QFontDatabase::families();
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  for (const QString& family : QFontDatabase::families()) {
-    if (family.toUpper() == QStringLiteral("COURIER")) {
-      font = QFont(family);
-      break;
-    }
+  const auto courier = std::find_if(families.begin(), families.end(),
+                                    [](const QString& family) { return family.toUpper() == u"COURIER"; });
+  auto named = [this](const QString& family) {
+    QFont chosen = this->font();
+    chosen.setFamily(family);
+    return chosen;
+  };
+  if (courier != families.end()) {
+    font = named(*courier);
+  } else if (!QFontInfo(font).fixedPitch()) {
+    const auto fixed = std::find_if(families.begin(), families.end(),
+                                    [](const QString& family) { return QFontDatabase::isFixedPitch(family); });
+    if (fixed != families.end()) font = named(*fixed);
   }
   font.setBold(false);
   font.setItalic(false);

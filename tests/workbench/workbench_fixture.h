@@ -4,11 +4,19 @@
 // records every modal window instead of showing it.
 
 #include <QDialog>
+#include <QDir>
+#include <QPlainTextEdit>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "common/file_io.h"
 #include "workbench/dialog_service.h"
+#include "workbench/main_form.h"
 
 class ScriptedDialogs : public DialogService {
  public:
@@ -57,3 +65,48 @@ class ScriptedDialogs : public DialogService {
     return value;
   }
 };
+
+// The schema of the parenthesis example: words are copied, "(" and ")"
+// become "[" and "]", and a word between them becomes "*".
+inline const std::string kParenSchema =
+    "Example\r\n\\\\\r\n-r  \"(\".s  >paren  :\"[\"\r\n    .w  .&\r\n"
+    "paren  \")\".s  <  :\"]\"\r\n    .w  :\"*\"\r\n-  .eot  .end\r\n";
+
+// A fresh application folder (QELM_HOME) with an "Examples" folder, scripted
+// dialogs, and main windows whose program end is only recorded.
+struct WorkbenchApp {
+  QTemporaryDir dir;
+  ScriptedDialogs dialogs;
+  int endedWith = -1;
+
+  explicit WorkbenchApp(bool examples = true) {
+    qputenv("QELM_HOME", dir.path().toUtf8());
+    if (examples) QDir(dir.path()).mkpath(QStringLiteral("Examples/help"));
+  }
+  ~WorkbenchApp() { qunsetenv("QELM_HOME"); }
+
+  std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name), std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const { return tralvex::read_f(path(name)); }
+
+  // The window as start-up leaves it (before the first timer tick).
+  std::unique_ptr<qelm::MainForm> created(const QStringList& words = {}) {
+    auto form = std::make_unique<qelm::MainForm>(words);
+    form->setProgramEnder([this](int code) { endedWith = code; });
+    return form;
+  }
+  // The window after its first timer tick.
+  std::unique_ptr<qelm::MainForm> started(const QStringList& words = {}) {
+    auto form = created(words);
+    form->Timer2_Timer();
+    return form;
+  }
+};
+
+// Everything written to the console so far.
+inline QString ConsoleText(qelm::MainForm& form) {
+  form.console().console_Flush("");
+  return form.txtConsole->toPlainText();
+}

@@ -1,0 +1,74 @@
+// The layout rules at several window sizes, in twips.
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "workbench/main_form.h"
+#include "workbench/progress_box.h"
+#include "workbench/twips.h"
+#include "workbench_fixture.h"
+
+using namespace qelm;
+
+namespace {
+
+QRect Twips(int left, int top, int width, int height) {
+  return {ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height)};
+}
+
+}  // namespace
+
+class MainFormLayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void controlsFollowTheWindow();
+};
+
+void MainFormLayoutTest::controlsFollowTheWindow() {
+  WorkbenchApp app;
+  auto form = app.started();
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+  // 15000 x 10500 twips: both rules apply.
+  form->resize(1000, 700);
+  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 14700, 7600));
+  QCOMPARE(form->txtSchema->geometry(), Twips(240, 520, 14130, 7040));
+  QCOMPARE(form->txtConsole->geometry(), form->txtSchema->geometry());
+  QCOMPARE(form->picScroll->geometry(), Twips(14385, 520, 240, 7040));
+  QCOMPARE(form->fraControl->geometry(), Twips(60, 7665, 14700, 2100));
+  QCOMPARE(form->txtHelp2->geometry(), form->tabElements->geometry());
+  QCOMPARE(form->txtProjectFile->geometry(), Twips(1080, 150, 11070, 300));
+  QCOMPARE(form->btnEnd->geometry(), Twips(12225, 150, 2400, 330));
+  QCOMPARE(form->lblSteps->geometry().x(), ToPixels(120 + 3 * 3037));
+  QCOMPARE(form->picProgress->geometry().x(), form->btnEnd->geometry().x());
+
+  // Without the control frame the tab strip takes its height.
+  form->findChild<QAction*>("mnuControlFrame")->trigger();
+  QVERIFY(form->fraControl->isHidden());
+  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 14700, 9700));
+  QCOMPARE(form->txtSchema->geometry(), Twips(240, 520, 14130, 9140));
+  form->cmdHideControl->click();
+  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 14700, 7600));
+
+  // 18000 x 3750 twips: too low for the height rule, widths still follow.
+  form->resize(1200, 250);
+  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 17700, 7600));
+  QCOMPARE(form->fraControl->geometry(), Twips(60, 7665, 17700, 2100));
+
+  // 4500 x 3000 twips: below both minima, nothing moves.
+  const QRect before = form->txtSchema->geometry();
+  form->resize(300, 200);
+  QVERIFY(ToTwips(form->width()) < 6320 && ToTwips(form->height()) < 4000);
+  QCOMPARE(form->txtSchema->geometry(), before);
+  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 17700, 7600));
+}
+
+QTEST_MAIN(MainFormLayoutTest)
+#include "main_form_layout_test.moc"
