@@ -18,7 +18,7 @@ namespace qelm {
 namespace {
 
 // Design geometry of the control frame and the window-position indicator.
-constexpr int kFrameHeight = 2100;
+constexpr int kFrameHeight = 2310;  // whole pixels keep the rules exact
 constexpr int kScrollWidth = 240;
 constexpr int kLabelLeft = 120;
 constexpr int kLabelWidth = 900;
@@ -27,8 +27,8 @@ constexpr int kRowHeight = 300;
 constexpr int kButtonHeight = 330;
 constexpr int kEndWidth = 2400;
 constexpr int kNameTops[4] = {150, 510, 870, 1230};
-constexpr int kIndicatorTop = 1650;
-constexpr int kPositionTops[2] = {1320, 1650};
+constexpr int kIndicatorTop = 1890;
+constexpr int kPositionTops[2] = {1560, 1890};
 constexpr int kPositionWidths[3] = {900, 600, 900};
 
 }  // namespace
@@ -36,7 +36,7 @@ constexpr int kPositionWidths[3] = {900, 600, 900};
 void MainForm::placeControlsAtDesign() {
   SetGeometryInTwips(tabElements, {60, 60, 11700, 6000});
   SetGeometryInTwips(picScroll, {11500, 520, kScrollWidth, 5400});
-  SetGeometryInTwips(fraControl, {60, 6100, 11700, kFrameHeight});
+  SetGeometryInTwips(fraControl, {60, 5900, 11700, kFrameHeight});
   for (int i = 0; i < 4; ++i) SetGeometryInTwips(lblElements[i], {kLabelLeft, kNameTops[i], kLabelWidth, kRowHeight});
   SetGeometryInTwips(btnEnd, {9000, kNameTops[0], kEndWidth, kButtonHeight});
   gui_ResizeControls();
@@ -99,8 +99,8 @@ void MainForm::layoutControlFrame(int frameWidth) {
   SetGeometryInTwips(cmdException, {labelLeft + 3 * cell - clearWidth, kIndicatorTop, clearWidth, kButtonHeight});
   SetGeometryInTwips(lblSteps, {labelLeft + 3 * cell, kIndicatorTop, cell, kButtonHeight});
 
-  SetGeometryInTwips(picProgress, {endLeft, 510, endWidth, 420});
-  SetGeometryInTwips(cmdViewInDefaultBrowser, {endLeft, 960, endWidth, kButtonHeight});
+  SetGeometryInTwips(picProgress, {endLeft, 510, endWidth, 660});
+  SetGeometryInTwips(cmdViewInDefaultBrowser, {endLeft, 1200, endWidth, kButtonHeight});
   QWidget* rows[2][3] = {{txtGlobalPosition, cmdSetHex, lblEscaped}, {txtPositionInLine, lblWait, txtLines}};
   for (int r = 0; r < 2; ++r) {
     int left = endLeft;

@@ -38,11 +38,11 @@ void MainFormLayoutTest::controlsFollowTheWindow() {
 
   // 15000 x 10500 twips: both rules apply.
   form->resize(1000, 700);
-  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 14700, 7600));
-  QCOMPARE(form->txtSchema->geometry(), Twips(240, 520, 14130, 7040));
+  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 14700, 7390));
+  QCOMPARE(form->txtSchema->geometry(), Twips(240, 520, 14130, 6830));
   QCOMPARE(form->txtConsole->geometry(), form->txtSchema->geometry());
-  QCOMPARE(form->picScroll->geometry(), Twips(14385, 520, 240, 7040));
-  QCOMPARE(form->fraControl->geometry(), Twips(60, 7665, 14700, 2100));
+  QCOMPARE(form->picScroll->geometry(), Twips(14385, 520, 240, 6830));
+  QCOMPARE(form->fraControl->geometry(), Twips(60, 7455, 14700, 2310));
   QCOMPARE(form->txtHelp2->geometry(), form->tabElements->geometry());
   QCOMPARE(form->txtProjectFile->geometry(), Twips(1080, 150, 11070, 300));
   QCOMPARE(form->btnEnd->geometry(), Twips(12225, 150, 2400, 330));
@@ -55,19 +55,19 @@ void MainFormLayoutTest::controlsFollowTheWindow() {
   QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 14700, 9700));
   QCOMPARE(form->txtSchema->geometry(), Twips(240, 520, 14130, 9140));
   form->cmdHideControl->click();
-  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 14700, 7600));
+  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 14700, 7390));
 
   // 18000 x 3750 twips: too low for the height rule, widths still follow.
   form->resize(1200, 250);
-  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 17700, 7600));
-  QCOMPARE(form->fraControl->geometry(), Twips(60, 7665, 17700, 2100));
+  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 17700, 7390));
+  QCOMPARE(form->fraControl->geometry(), Twips(60, 7455, 17700, 2310));
 
   // 4500 x 3000 twips: below both minima, nothing moves.
   const QRect before = form->txtSchema->geometry();
   form->resize(300, 200);
   QVERIFY(ToTwips(form->width()) < 6320 && ToTwips(form->height()) < 4000);
   QCOMPARE(form->txtSchema->geometry(), before);
-  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 17700, 7600));
+  QCOMPARE(form->tabElements->geometry(), Twips(60, 60, 17700, 7390));
 }
 
 QTEST_MAIN(MainFormLayoutTest)
