@@ -88,8 +88,8 @@ void MainForm::startUp() {
         throw tralvex::EngineError(75, failure + "\r\nwhen deleting `" + st_.consoleFile + "`");
     }
 
-    txtHelp2->setPlainText(FromBytes(tralvex::read_f(st_.helpFile)));
-    if (txtHelp2->toPlainText().isEmpty()) st_.helpFile.clear();
+    setHelpText(tralvex::read_f(st_.helpFile));
+    if (txtHelp2->document()->isEmpty()) st_.helpFile.clear();
 
     select_my_favorite_font();
     InitTabs();

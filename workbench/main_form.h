@@ -109,6 +109,9 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void UserDontWait() override;
   bool userMustWait() const override { return st_.userMustWait; }
   void z_may_need_ExceptionFinalReport(const std::string& location);
+  // The help box's text as the bytes of its file (line ends kept).
+  void setHelpText(const std::string& bytes);
+  std::string helpText() const;
 
   // Fonts.
   void select_my_favorite_font();
@@ -216,6 +219,7 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   bool reporting_ = false;
   std::function<void(int)> ender_;
   QFont windowFont_;
+  LineEnd helpLineEnd_ = LineEnd::CrLf;
   QPointer<QWidget> focusBeforeWait_;
 
  public:

@@ -130,7 +130,7 @@ void MainForm::mnuSubHelp_Click() {
     const std::string chosen = dlg_SelectFileToOpen(start, kHelpFilter, this);
     if (chosen.empty()) return;
     st_.helpFile = chosen;
-    txtHelp2->setPlainText(FromBytes(tralvex::read_f(chosen)));
+    setHelpText(tralvex::read_f(chosen));
     if (!txtHelp2->toPlainText().trimmed().isEmpty()) mode_Set("", "HELP");
   });
 }
@@ -141,7 +141,18 @@ void MainForm::mnuCloseHelp_Click() {
 
 void MainForm::mnuSaveHelp_Click() {
   handle("Exception when attempting to save help file.",
-         [this] { tralvex::write_f(st_.helpFile, ToBytes(txtHelp2->toPlainText())); });
+         [this] { tralvex::write_f(st_.helpFile, helpText()); });
+}
+
+void MainForm::setHelpText(const std::string& bytes) {
+  helpLineEnd_ = DetectLineEnd(bytes, LineEnd::CrLf);
+  std::int64_t caret = 0;
+  txtHelp2->setPlainText(BytesToBox(bytes, helpLineEnd_, caret));
+}
+
+std::string MainForm::helpText() const {
+  std::int64_t caret = 0;
+  return BoxToBytes(txtHelp2->document()->toRawText(), helpLineEnd_, caret);
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -99,7 +99,7 @@ void MainFormPagesTest::listingsGoToTheConsole() {
 
 void MainFormPagesTest::helpViewOpensAndCloses() {
   WorkbenchApp app;
-  app.write("Examples/help/rules_help.txt", "How rules work");
+  app.write("Examples/help/rules_help.txt", "How rules\r\nwork \xA0\xFF");
   app.write("Examples/help/blank_help.txt", " \r\n ");
   auto form = app.started();
 
@@ -110,12 +110,15 @@ void MainFormPagesTest::helpViewOpensAndCloses() {
   app.dialogs.files.push_back(QString::fromStdString(app.path("Examples/help/rules_help.txt")));
   form->findChild<QAction*>("mnuSubHelp")->trigger();
   QCOMPARE(form->state().subMode, std::string("HELP"));
-  QCOMPARE(form->txtHelp2->toPlainText(), QStringLiteral("How rules work"));
+  QVERIFY(form->txtHelp2->toPlainText().startsWith(QStringLiteral("How rules\nwork ")));
   QVERIFY(!form->mnuGo->isEnabled());
 
-  form->txtHelp2->setPlainText(QStringLiteral("Edited help"));
+  // Saved back byte for byte; an edit keeps the file's line ends.
   form->findChild<QAction*>("mnuSaveHelp")->trigger();
-  QCOMPARE(app.read("Examples/help/rules_help.txt"), std::string("Edited help"));
+  QCOMPARE(app.read("Examples/help/rules_help.txt"), std::string("How rules\r\nwork \xA0\xFF"));
+  QTest::keyClick(form->txtHelp2, Qt::Key_Return);
+  form->findChild<QAction*>("mnuSaveHelp")->trigger();
+  QCOMPARE(app.read("Examples/help/rules_help.txt"), std::string("\r\nHow rules\r\nwork \xA0\xFF"));
 
   QTest::keyClick(form->txtHelp2, Qt::Key_Escape);
   QCOMPARE(form->state().subMode, std::string("NOHELP"));

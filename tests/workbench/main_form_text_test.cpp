@@ -3,8 +3,12 @@
 
 #include <QAction>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
 #include <QTest>
 
+#include "workbench/browser_view.h"
 #include "workbench/main_form.h"
 #include "workbench_fixture.h"
 
@@ -19,6 +23,8 @@ class MainFormTextTest : public QObject {
   void boxesUseAFixedPitchFontAndFontChangesTheCurrentBox();
   void clearConsoleLeavesTheFile();
   void elementsLoadThroughTheProjectInterface();
+  void hexButtonKeepsTheTextWhenCancelled();
+  void browserViewGetsTheUnescapedFullText();
 };
 
 void MainFormTextTest::sizeLimitCommand_data() {
@@ -85,6 +91,41 @@ void MainFormTextTest::elementsLoadThroughTheProjectInterface() {
   QCOMPARE(host.elementText(ProjectElement::Source), std::string("line 1\r\nline 2!"));
   host.setElementPath(ProjectElement::Schema, "/a/s.txt");
   QCOMPARE(form->state().schemaPath, std::string("/a/s.txt"));
+}
+
+void MainFormTextTest::hexButtonKeepsTheTextWhenCancelled() {
+  WorkbenchApp app;
+  auto form = app.started();
+  form->state().source.escapeSet = "\t";
+  form->buffers().tbb_Load(*form->txtSource, "a\tb^c");
+  form->gui_SetCurrentElementAndTabTo("SOURCE");
+  QCOMPARE(form->txtSource->toPlainText(), QStringLiteral("a^tb^^c"));
+  form->txtSource->setCaret(3);  // after "a^t"
+  form->cmdSetHex->click();
+  QCOMPARE(form->txtSource->toPlainText(), QStringLiteral("a^tb^^c"));
+  QCOMPARE(form->txtSource->caret(), 3);
+  QCOMPARE(form->state().source.text, std::string("a\tb^c"));
+  QVERIFY(form->lblEscaped->isVisibleTo(form.get()));
+}
+
+void MainFormTextTest::browserViewGetsTheUnescapedFullText() {
+  WorkbenchApp app;
+  auto form = app.started();
+  QUrl opened;
+  SetOpenDocumentHook([&](const QUrl& url) {
+    opened = url;
+    return true;
+  });
+  form->state().result.escapeSet = "\t";
+  form->buffers().sizeLimit = 30;  // a window of 6 escaped characters
+  form->buffers().tbb_Load(*form->txtResult, "<b>\tbold</b>");
+  form->gui_SetCurrentElementAndTabTo("RESULT");
+  form->cmdViewInDefaultBrowser->click();
+  SetOpenDocumentHook({});
+  const std::string file = ViewFile(app.dir.path().toStdString());
+  QCOMPARE(tralvex::read_f(file), std::string("<b>\tbold</b>"));
+  QCOMPARE(opened.toLocalFile().toStdString(), file);
+  QVERIFY(app.dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(MainFormTextTest)
