@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,35 @@ TEST_F(CompilerTest, FullSizeSchemaCompilesFast) {
   EXPECT_EQ(State().schema.stateCount(), 1012);
   EXPECT_FALSE(State().flags.stop);
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 250);
+}
+
+// Texts made of the schema's own marks in any order must compile or fail
+// with a report, and never leave the tables inconsistent.
+TEST_F(CompilerTest, MalformedSchemasEndCleanly) {
+  const std::string alphabet = "ab.,:+*=<>|'\"\\$ \t\r\n0123456789-";
+  const std::string words[] = {"program", "end_program", "|program\n", "65", "..", " . ", "=3", "<2,x", "\\999"};
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 400; ++round) {
+    Reset();
+    std::string text;
+    const int length = static_cast<int>(random() % 80);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 8 == 0) {
+        text += words[random() % std::size(words)];
+      } else {
+        text += alphabet[random() % alphabet.size()];
+      }
+    }
+    CompileText(text);
+    const CompiledSchema& schema = State().schema;
+    for (std::int32_t n = 1; n <= schema.statementCount(); ++n) {
+      const EventStatement& s = schema.statements[static_cast<std::size_t>(n)];
+      ASSERT_FALSE(s.nest.empty()) << text;
+      ASSERT_LE(s.lastAction, schema.actionCount()) << text;
+      ASSERT_LE(s.firstAction, s.lastAction) << text;
+    }
+    ASSERT_LE(State().cursor.position, static_cast<Pos>(text.size()) + 2) << text;
+  }
 }
 
 }  // namespace
