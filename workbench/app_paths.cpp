@@ -5,6 +5,8 @@
 
 #include "common/paths.h"
 
+namespace qelm {
+
 std::string ApplicationFolder() {
   const QByteArray home = qgetenv("QELM_HOME");
   if (!home.isEmpty()) return home.toStdString();
@@ -13,6 +15,6 @@ std::string ApplicationFolder() {
 
 std::string InApplicationFolder(const std::string& name) { return tralvex::JoinPath(ApplicationFolder(), name); }
 
-std::string ExamplesFolder() { return InApplicationFolder(kExamplesName); }
-
 std::string HelpFolderName() { return tralvex::JoinPath(kExamplesName, "help"); }
+
+}  // namespace qelm

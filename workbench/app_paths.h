@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace qelm {
+
 // The folder of the qelm program, unless the environment variable QELM_HOME
 // names another one.
 std::string ApplicationFolder();
@@ -16,7 +18,7 @@ inline constexpr char kConsoleFileName[] = "console.txt";
 
 // name inside the application folder.
 std::string InApplicationFolder(const std::string& name);
-// The examples folder: application folder + separator + "Examples".
-std::string ExamplesFolder();
 // The help folder, relative to the application folder ("Examples" + separator + "help").
 std::string HelpFolderName();
+
+}  // namespace qelm

@@ -1,5 +1,7 @@
 #include "workbench/byte_text.h"
 
+namespace qelm {
+
 namespace {
 
 constexpr char16_t kByteEscapeBase = 0xDC00;  // lone low surrogates carry raw bytes
@@ -142,3 +144,5 @@ std::string BoxToBytes(const QString& box, LineEnd lineEnd, std::int64_t& caret)
   caret = mapped < 0 ? static_cast<std::int64_t>(out.size()) : mapped;
   return out;
 }
+
+}  // namespace qelm

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qelm {
+
 // Display only: UTF-8 decoded, invalid bytes shown as replacement characters.
 QString FromBytes(const std::string& bytes);
 // UTF-8 encoded.
@@ -31,3 +33,5 @@ QString BytesToBox(const std::string& bytes, LineEnd lineEnd, std::int64_t& care
 // The bytes behind a box text (line breaks as U+2029 or "\n"); caret
 // (0-based code-unit offset, in/out) is carried to the same place.
 std::string BoxToBytes(const QString& box, LineEnd lineEnd, std::int64_t& caret);
+
+}  // namespace qelm

@@ -5,6 +5,8 @@
 #include <random>
 #include <string_view>
 
+using namespace qelm;
+
 namespace {
 
 // A text with code units that are not characters (raw-byte carriers).
