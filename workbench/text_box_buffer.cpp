@@ -138,7 +138,7 @@ void TextBoxBuffer::tbb_Sync(ElementBox& box, int mode, bool update) {
   const Pos length = static_cast<Pos>(full.size());
   const Pos head = std::clamp<Pos>(s.start - 1, 0, length);
   const Pos tail = std::clamp<Pos>(s.end, head, length);
-  full = full.substr(0, static_cast<std::size_t>(head)) + s.shown + full.substr(static_cast<std::size_t>(tail));
+  full.replace(static_cast<std::size_t>(head), static_cast<std::size_t>(tail - head), s.shown);
   const Pos total = static_cast<Pos>(full.size());
 
   const double k = element.escapeSet.empty() ? 3.0 : 9.0;
@@ -259,7 +259,13 @@ void TextBoxBuffer::tbb_KeyDown(ElementBox& box, int key, Qt::KeyboardModifiers 
     }
     return;
   }
-  const QString text = box.document()->toRawText();
+  // Whether a line break lies in [from, to) of the box text.
+  auto breakBetween = [&box](int from, int to) {
+    const QString text = box.document()->toRawText();
+    for (int i = from; i < to && i < text.size(); ++i)
+      if (IsLineBreak(text[i])) return true;
+    return false;
+  };
   switch (key) {
     case Qt::Key_Left:
       topAnchor_ = bottomAnchor_ = 0;
@@ -272,8 +278,7 @@ void TextBoxBuffer::tbb_KeyDown(ElementBox& box, int key, Qt::KeyboardModifiers 
     case Qt::Key_Up:
     case Qt::Key_PageUp: {
       bottomAnchor_ = 0;
-      bool firstLine = caret <= 159;
-      for (int i = 0; firstLine && i < caret; ++i) firstLine = !IsLineBreak(text[i]);
+      const bool firstLine = caret <= 159 && !breakBetween(0, caret);
       if (firstLine || caret + 1 == topAnchor_) {
         sync(box);
         topAnchor_ = 0;
@@ -285,8 +290,7 @@ void TextBoxBuffer::tbb_KeyDown(ElementBox& box, int key, Qt::KeyboardModifiers 
     case Qt::Key_Down:
     case Qt::Key_PageDown: {
       topAnchor_ = 0;
-      bool lastLine = length - caret < 160;
-      for (int i = caret; lastLine && i < length; ++i) lastLine = !IsLineBreak(text[i]);
+      const bool lastLine = length - caret < 160 && !breakBetween(caret, length);
       if (lastLine || caret + 1 == bottomAnchor_) {
         sync(box);
         bottomAnchor_ = 0;
