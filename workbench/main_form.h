@@ -197,7 +197,6 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   tralvex::ConverterEngine& liveEngine();
   void setRunGroup(bool on);
   void gui_SetIndicator(bool on, QLabel* label);
-  void reportAndRecord(const std::string& location);
   void message(const std::string& text);
   void viewListing(void (tralvex::ConverterEngine::*listing)(), const std::string& location);
   void dropEngine();
