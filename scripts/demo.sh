@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Runs tralvex on the bundled hello example and prints the result.
+# Converts the markup example with tralvex and prints its source and result.
+# No result file is written, so the examples folder stays as it is.
 set -euo pipefail
 build="${1:-build}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
-example="$here/examples/hello"
-"$build/bin/tralvex" --version
-echo "Source:"
-cat "$example/source.txt"
-echo "Result:"
-"$build/bin/tralvex" -q "$example/schema.txt" - < "$example/source.txt"
-echo
+example="$here/examples/markup"
+tralvex="$build/bin/tralvex"
+case "$tralvex" in /*) ;; *) tralvex="$here/$tralvex" ;; esac
+
+"$tralvex" --version
+echo "Schema: examples/markup/markup.sch"
+echo "Source: examples/markup/notes.txt"
+echo "----"
+cat "$example/notes.txt"
+echo "---- result:"
+"$tralvex" -q --no-save --result - "$example/markup.sch" "$example/notes.txt"
