@@ -140,30 +140,27 @@ void MainFormRunTest::stepAdvancesOneStepAtATimeUntilResumed() {
   form->mnuSuspend->trigger();
   QCOMPARE(form->mnuSuspend->text(), QStringLiteral("R&esume"));
 
-  std::vector<std::int32_t> afterStep;
-  bool idleHeld = false;
+  // At each tick: where the engine stands now, then (except at tick 1) one step.
+  std::vector<std::int32_t> position;
   bool stepOffered = false;
   Driver driver(form.get(), [&](int tick) {
     if (tick == 0) {
       form->gui_ShowProgress();
       stepOffered = form->mnuStep->isEnabled();
     }
-    if (tick == 1) {  // no step granted since the first tick
-      idleHeld = Position(*form) == afterStep.back();
-    }
     if (tick < 6) {
-      if (tick != 1) form->mnuStep->trigger();
-      afterStep.push_back(Position(*form));
+      position.push_back(Position(*form));
       QVERIFY(!ConsoleText(*form).contains("S C H E M A   C O M P I L E D"));
+      if (tick != 1) form->mnuStep->trigger();
     } else if (tick == 6) {
       form->mnuSuspend->trigger();  // Resume
     }
   });
   form->mnuGo->trigger();
   QVERIFY(stepOffered);
-  QVERIFY(idleHeld);
-  QVERIFY(std::is_sorted(afterStep.begin(), afterStep.end()));
-  QVERIFY(afterStep.back() > afterStep.front());
+  QCOMPARE(position[2], position[1]);  // no step was granted at tick 1
+  QVERIFY(std::is_sorted(position.begin(), position.end()));
+  QVERIFY(position.back() > position.front());
   QCOMPARE(form->state().result.text, std::string("a[*]c"));
   QVERIFY(driver.ticks() > 6);
 }
