@@ -144,7 +144,10 @@ void MainForm::Timer2_Timer() {
   if (ended_) return;
   gui_ShowProgress();
   if (console_.flushDue()) console_.console_Flush("");
-  if (st_.exitRequested && (TickCount() > st_.exitDeadline || st_.mode != "PROCESSING")) {
+  // An engine call still on the stack (a listing runs outside PROCESSING too)
+  // holds the end back until it returns or the deadline passes.
+  const bool idle = st_.mode != "PROCESSING" && runDepth_ == 0;
+  if (st_.exitRequested && (TickCount() > st_.exitDeadline || idle)) {
     console_.console_Flush("");
     st_.initialised = false;
     dropEngine();
