@@ -78,7 +78,7 @@ mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }
 row() {
   local rate ratio
   rate=$(awk -v b="$2" -v s="$3" 'BEGIN { printf "%.1f", b / 1e6 / s }')
-  if [ "$1" = tralvex ]; then ratio="-"; else
+  if [[ $1 == tralvex* ]]; then ratio="-"; else
     ratio=$(awk -v t="$5" -v r="$rate" 'BEGIN { printf "%.2fx", t / r }')
   fi
   printf "  %-22s %9s %9.3f %10.1f %14s\n" "$1" "$rate" "$3" "$(awk -v k="$4" 'BEGIN { print k / 1024 }')" "$ratio"
@@ -132,28 +132,36 @@ awk -v t="$t_rate" -v g="$(rate_of "$b1_size" "${b1_s[gawk]}")" -v p="$(rate_of 
 B2_IN=$OUT/b2_markup.txt
 "$GEN" markup "$B2_BYTES" "$B2_IN"
 b2_size=$(stat -c %s "$B2_IN")
-b2_schema=$SCHEMAS/b2_markup.sch
-b2_note="own schema, outputs compared"
 example_schema=$(find "$ROOT/examples/markup" -maxdepth 1 -name '*.sch' 2>/dev/null | sort | head -1 || true)
-if [ -n "$example_schema" ]; then
-  b2_schema=$example_schema
-  b2_note="schema examples/markup/$(basename "$example_schema"); its markup rules are its own, outputs not compared"
-fi
 declare -A b2_s b2_kib
-measure tralvex "$B2_IN" "$OUT/b2.tralvex.out" "$TRALVEX" -q --no-save "$b2_schema" -
+# The bundled markup example is the conversion users run, so it leads the
+# table; its rules go beyond what the peers implement, so its output is only
+# timed. The bench schema does exactly the peers' job and is compared.
+if [ -n "$example_schema" ]; then
+  measure "tralvex example" "$B2_IN" "$OUT/b2.example.out" "$TRALVEX" -q --no-save "$example_schema" -
+  b2_s[example]=$best_s b2_kib[example]=$peak_kib
+fi
+measure tralvex "$B2_IN" "$OUT/b2.tralvex.out" "$TRALVEX" -q --no-save "$SCHEMAS/b2_markup.sch" -
 b2_s[tralvex]=$best_s b2_kib[tralvex]=$peak_kib
 measure perl "$B2_IN" "$OUT/b2.perl.out" perl "$PEERS/b2_markup.pl"
 b2_s[perl]=$best_s b2_kib[perl]=$peak_kib
 measure gawk "$B2_IN" "$OUT/b2.gawk.out" gawk -f "$PEERS/b2_markup.awk"
 b2_s[gawk]=$best_s b2_kib[gawk]=$peak_kib
 same "$OUT/b2.perl.out" "$OUT/b2.gawk.out" "B2 gawk"
-if [ -z "$example_schema" ]; then same "$OUT/b2.perl.out" "$OUT/b2.tralvex.out" "B2 tralvex"; fi
+same "$OUT/b2.perl.out" "$OUT/b2.tralvex.out" "B2 tralvex"
 
-header "B2 markup to HTML: $(mb "$b2_size") MB ($b2_note)"
+header "B2 markup to HTML: $(mb "$b2_size") MB of headings, paragraphs and emphasis"
 t_rate=$(rate_of "$b2_size" "${b2_s[tralvex]}")
+if [ -n "$example_schema" ]; then
+  row "tralvex example" "$b2_size" "${b2_s[example]}" "${b2_kib[example]}" "$t_rate"
+fi
 for tool in tralvex perl gawk; do
   row "$tool" "$b2_size" "${b2_s[$tool]}" "${b2_kib[$tool]}" "$t_rate"
 done
+if [ -n "$example_schema" ]; then
+  echo "  tralvex example: examples/markup/$(basename "$example_schema"), richer rules, output not compared"
+fi
+echo "  tralvex: bench/schemas/b2_markup.sch, output identical to the peers'; ratios refer to it"
 
 # ---------------------------------------------------------------- B3
 B3_TREE=$OUT/b3_tree
@@ -178,7 +186,8 @@ echo
 echo "B3 folder tree: $B3_FILES files of about $B3_FILE_BYTES bytes ($(mb "$b3_size") MB) into RESULT_FILES"
 awk -v t="$b3_tree_s" -v o="$b3_one_s" -v n="$B3_FILES" -v kib="$b3_tree_kib" 'BEGIN {
   printf "  tree %.3f s, same bytes as one file %.3f s, peak %.1f MiB\n", t, o, kib / 1024
-  printf "  per-file overhead: %.1f us\n", (t - o) / n * 1e6
+  per = (t - o) / n * 1e6
+  printf "  per-file overhead: %.1f us%s\n", per, per < 0 ? " (below what this run can resolve)" : ""
 }'
 
 # ---------------------------------------------------------------- B4
@@ -214,7 +223,7 @@ if [ -x "$QELM" ]; then
   gawk -f "$PEERS/b1_keywords.awk" < "$B5_IN" > "$OUT/b5.gawk.out"
   rm -rf "$OUT/RESULT_FILES"
   read -r q_s q_kib q_code < <("$TIMER" /dev/null /dev/null -- \
-    timeout 300 env QT_QPA_PLATFORM=offscreen "$QELM" "$SCHEMAS/b1_keywords.sch" "$B5_IN")
+    timeout 300 env QT_QPA_PLATFORM=offscreen "$QELM" "$SCHEMAS/b1_keywords.sch" "$B5_IN" 2>"$OUT/b5.qelm.err")
   if [ "$q_code" = 0 ] && [ -f "$OUT/RESULT_FILES/b5_prose.txt" ]; then
     same "$OUT/b5.gawk.out" "$OUT/RESULT_FILES/b5_prose.txt" "B5 qelm"
     measure "tralvex disk" - /dev/null "$TRALVEX" -q "$SCHEMAS/b1_keywords.sch" "$B5_IN"
@@ -224,7 +233,7 @@ if [ -x "$QELM" ]; then
         q, kib / 1024, t, q / t
     }'
   else
-    echo "B5: not measured (qelm exited with status $q_code or wrote no result)"
+    echo "B5: not measured (qelm exited with status $q_code or wrote no result; see $OUT/b5.qelm.err)"
   fi
 else
   echo "B5: not measured"
