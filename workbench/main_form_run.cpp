@@ -21,6 +21,12 @@ QString Head(const QAction* item) { return item->text().left(3).toUpper(); }
 
 constexpr std::int32_t kInvalidCall = 5;
 
+// An entry of one or two characters may be a bare drive or root: never run.
+std::string path_RootWarning(const std::string& entry) {
+  if (entry.size() > 2) return {};
+  return "File/folder \r\n" + entry + "\r\nmay be a root ... and will not be proceessed ... ";
+}
+
 }  // namespace
 
 tralvex::ConverterEngine& MainForm::liveEngine() {
@@ -74,8 +80,9 @@ void MainForm::mnuGo_Click() {
 void MainForm::Go__Ahead(const std::string& entry, const std::string& save) {
   handle("in \"go\" command ... ", [&] {
     if (st_.stopping || entry.empty()) return;
-    if (entry.size() <= 2) {
-      message("File/folder \r\n" + entry + "\r\nmay be a root ... and will not be proceessed ... ");
+    const std::string warning = path_RootWarning(entry);
+    if (!warning.empty()) {
+      message(warning);
       return;
     }
     mode_Set("PROCESSING", "");
