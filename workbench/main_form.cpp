@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -16,7 +17,6 @@
 #include "workbench/app_paths.h"
 #include "workbench/byte_text.h"
 #include "workbench/dialog_service.h"
-#include "workbench/project_files.h"
 
 namespace qelm {
 
@@ -170,8 +170,8 @@ void MainForm::firstTick() {
       project_.save_Project();
     } else {
       st_.commandLineMode = true;
-      st_.schemaPath = ToBytes(words[0]);
-      if (words.size() > 1) st_.sourcePath = ToBytes(words[1]);
+      st_.schemaPath = QFile::encodeName(words[0]).toStdString();
+      if (words.size() > 1) st_.sourcePath = QFile::encodeName(words[1]).toStdString();
       project_.gui_FixAndDisplayNames();
     }
     buffers_.tbb_Load(*txtResult, st_.result.text);
