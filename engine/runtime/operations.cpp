@@ -144,7 +144,7 @@ bool SetContains(const std::string& set, const std::string& item) {
   return ("\n" + set).find("\n" + item) != std::string::npos;
 }
 
-void SetSkip(bool holds) { State().queue.skipMode = holds ? "1" : "2"; }
+void SetSkip(bool holds) { State().queue.skipMode.assign(1, holds ? '1' : '2'); }
 
 // Carries out the operator; returns whether a debug line is due.
 bool Apply(char op, const Operands& o) {
