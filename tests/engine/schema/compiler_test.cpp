@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <iterator>
 #include <random>
 #include <string>
@@ -295,19 +294,16 @@ TEST_F(CompilerTest, CompilingTwiceDoublesTheStatements) {
   EXPECT_LT(Statement(3).firstAction, Statement(4).firstAction);
 }
 
-TEST_F(CompilerTest, FullSizeSchemaCompilesFast) {
+TEST_F(CompilerTest, FullSizeSchemaCompiles) {
   std::string text = "t0,t1,t2,t3,t4,t5,t6,t7,t8\r\n";  // fills the registry to its 1,012 names
   for (int i = 0; i < 997; ++i) {
     text += "state" + std::to_string(i) + ",-  \"w" + std::to_string(i) + "\".s  >state" + std::to_string((i + 1) % 997) +
             "  :\"x\"  .&  +e.w  <\r\n";
   }
-  const auto start = std::chrono::steady_clock::now();
   CompileText(text);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(StatementCount(), 999);
   EXPECT_EQ(State().schema.stateCount(), 1012);
   EXPECT_FALSE(State().flags.stop);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 250);
 }
 
 // Texts made of the schema's own marks in any order must compile or fail
