@@ -154,6 +154,16 @@ TEST_F(InterpreterTest, PendingBreakIndentsPerIndentingLevel) {
   EXPECT_EQ(ComputePendingBreak(), "\r\n........");
 }
 
+TEST_F(InterpreterTest, DebugLinesShowTheNestAndTheEntry) {
+  State().flags.debug = true;
+  QueueInRunOrder({Act("&", "x", "P")});
+  proc_Queue();
+  const std::string prefix = "\r\n\t\t\t.   ";  // three tabs, ".", a blank, two blanks per level
+  EXPECT_NE(console.text.find(prefix + "NEST= -r " + prefix + "  PROCESSING:   :   x/P.&.."),
+            std::string::npos)
+      << console.text;
+}
+
 TEST_F(InterpreterTest, UnansweredRaisedEventBecomesAnExceptionEventTheSchemaCanAnswer) {
   AddStatement({kRoot}, "", "exc", {Act("&", "caught", "P")});
   QueueInRunOrder({Act("&", "first", "P"), Event("nobody"), Act("&", "dropped", "P")});
