@@ -245,5 +245,17 @@ TEST_F(TokenizerTest, TraceLinesWithDebugOn) {
   EXPECT_EQ(count, 2u);
 }
 
+TEST_F(TokenizerTest, DetailedTraceListsTheSeparatorsPassedBeforeTheMatch) {
+  Separators({"(", ")", "["});
+  State().flags.debug = State().flags.detailedDebug = true;
+  SetText(")");
+  FindToken("");
+  const std::size_t first = console.text.find("Activated IN THE LIST:");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(console.text.find("Activated IN THE LIST:", first + 1), std::string::npos);
+  EXPECT_NE(console.text.find("EVENT-STATEMENT 1\r\n", first), std::string::npos);
+  EXPECT_EQ(console.text.find("EVENT-STATEMENT 2"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tralvex::runtime_test
