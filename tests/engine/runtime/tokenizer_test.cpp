@@ -168,6 +168,15 @@ TEST_F(TokenizerTest, KeywordsByCaseRuleAndSwitch) {
   EXPECT_EQ(Tokens("DIM"), (Tokens_{"DIM|w", "|eot"}));
 }
 
+TEST_F(TokenizerTest, ExpandedKeywordFollowsItsVariable) {
+  AddStatement({kRoot}, "\\$kw ", "k", {}, "u", true);
+  Set().keyword_case_sensetive = false;
+  SetVariable("kw", "Loop");
+  EXPECT_EQ(Tokens("LOOP next"), (Tokens_{"LOOP|k", "next|w", "|eot"}));
+  SetVariable("kw", "next");
+  EXPECT_EQ(Tokens("LOOP next"), (Tokens_{"LOOP|w", "next|k", "|eot"}));
+}
+
 TEST_F(TokenizerTest, NativeSeparatorsAreSkippedAndStartPositionIsWhereTheScanBegan) {
   SetText("ab  cd");
   FindToken("");
