@@ -22,12 +22,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-std::string TrimSpaces(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // "U", "L", "T": the text changed, into the variable target or the token.
 void ChangeCase(const ActionRecord& entry, const std::string& text) {
   const char code = entry.actionType[0];
@@ -76,6 +70,12 @@ void UnknownActionType(const ActionRecord& entry) {
 }
 
 }  // namespace
+
+std::string TrimSpaces(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 void RunAction(const ActionRecord& entry, const Operands& operands) {
   EngineState& s = State();

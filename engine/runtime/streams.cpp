@@ -7,15 +7,6 @@
 #include "engine/runtime/text_join.h"
 
 namespace tralvex {
-namespace {
-
-std::string TrimSpaces(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 void Output(const std::string& text) {
   if (State().interp.openStreams.empty()) AppendResult(text);
