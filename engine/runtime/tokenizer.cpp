@@ -79,15 +79,10 @@ void CutTypeCharacter(TextCursor& c) {
   }
 }
 
-// The word from the current position up to, not including, end (1-based).
-void Word(EngineState& s, Pos end) {
+// Keyword, type character, number or identifier, and the case conversion.
+void ClassifyWord(EngineState& s) {
   TextCursor& c = s.cursor;
-  c.tokenText.assign(c.text, static_cast<std::size_t>(c.position - 1), static_cast<std::size_t>(end - c.position));
-  if (s.flags.debug) Trace("TZ: WORD=`" + c.tokenText + "`");
   c.tokenType = kWord;
-  c.position = end;
-  c.endOfTextCount = 0;
-
   if (s.settings.p_keywords_enabled) {
     thread_local std::string lowered;
     const bool exact = s.settings.keyword_case_sensetive;
@@ -109,6 +104,16 @@ void Word(EngineState& s, Pos end) {
     c.tokenType = kIdentifier;
     ApplyTokenCase(c.tokenText, s.settings.tz_id_case);
   }
+}
+
+// The word from the current position up to, not including, end (1-based).
+void Word(EngineState& s, Pos end) {
+  TextCursor& c = s.cursor;
+  c.tokenText.assign(c.text, static_cast<std::size_t>(c.position - 1), static_cast<std::size_t>(end - c.position));
+  if (s.flags.debug) Trace("TZ: WORD=`" + c.tokenText + "`");
+  ClassifyWord(s);
+  c.position = end;
+  c.endOfTextCount = 0;
 }
 
 // A string literal whose opening quote is at q (1-based).
