@@ -44,6 +44,8 @@ TEST_F(ConversionScenario, ParenthesisExampleInOneText) {
             "N", "N");
   EXPECT_EQ(engine.GetResultText(), "a[*]c");
   EXPECT_EQ(engine.FailureReportCount(), 0);
+  EXPECT_TRUE(ConsoleHas("\r\n\r\nC O M P I L I N G   S C H E M A\r\n"));
+  EXPECT_TRUE(ConsoleHas("\r\nS C H E M A   C O M P I L E D\r\n\r\n"));
   EXPECT_TRUE(ConsoleHas("  Maximum nest reached = 2\r\n")) << console.text;
 }
 
