@@ -6,9 +6,9 @@
 #include "common/numeric_text.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/interpreter_internal.h"
+#include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/runtime/variables.h"
-#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {

@@ -14,10 +14,10 @@
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
+#include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"
-#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/interpreter_internal.h"
+#include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/schema/listing.h"
-#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {

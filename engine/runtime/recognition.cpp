@@ -12,10 +12,10 @@
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/schema_indexes.h"
+#include "engine/runtime/text_join.h"
 #include "engine/runtime/token_case.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"
-#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {
@@ -67,7 +67,9 @@ bool KeyOfLookupTable(const EventStatement& e) {
   if (index == 0) return false;
   const bool exact = s.settings.word_case_sensetive;
   const std::string& stored = StoredValue(index);
-  const std::string table = exact ? stored : LowerCase(stored);
+  std::string lowered;
+  if (!exact) lowered = LowerCase(stored);
+  const std::string& table = exact ? stored : lowered;
   const std::string key = "\n" + (exact ? c.tokenText : LowerCase(c.tokenText)) + " ";
   const std::size_t at = table.find(key);
   if (at == std::string::npos) {

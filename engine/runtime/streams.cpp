@@ -2,9 +2,9 @@
 
 #include "engine/core/output.h"
 #include "engine/runtime/interpreter_internal.h"
+#include "engine/runtime/text_join.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"
-#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 

@@ -8,9 +8,9 @@
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/schema_indexes.h"
+#include "engine/runtime/text_join.h"
 #include "engine/runtime/token_case.h"
 #include "engine/schema/listing.h"
-#include "engine/runtime/text_join.h"
 
 namespace tralvex {
 namespace {
