@@ -10,18 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/worked_example.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kWorkedSchema =
-    "Example\r\n"
-    "\\\\\r\n"
-    "-r  \"(\".s  >paren  :\"[\"\r\n"
-    "    .w  .&\r\n"
-    "paren  \")\".s  <  :\"]\"\r\n"
-    "    .w  :\"*\"\r\n"
-    "-  .eot  .end\r\n";
+constexpr const char* kWorkedSchema = tralvex::test_support::kParenthesisSchema;
 
 struct Outcome {
   int status = -1;

@@ -7,13 +7,13 @@
 
 #include "tralvex/converter_engine.h"
 
+#include "support/console_capture.h"
+#include "support/worked_example.h"
+
 namespace tralvex {
 namespace {
 
-struct Console : OutputSink {
-  std::string text;
-  void writes(const std::string& t) override { text += t; }
-};
+using Console = test_support::ConsoleCapture;
 
 class ConversionScenario : public ::testing::Test {
  protected:
@@ -32,16 +32,7 @@ class ConversionScenario : public ::testing::Test {
 };
 
 TEST_F(ConversionScenario, ParenthesisExampleInOneText) {
-  engine.Go("demo.txt",
-            "Example\r\n\\\\\r\n"
-            "-r  \"(\".s  >paren  :\"[\"\r\n"
-            "    .w  .&\r\n"
-            "paren  \")\".s  <  :\"]\"\r\n"
-            "    .w  :\"*\"\r\n"
-            "-  .eot  .end\r\n"
-            "|\r\n"
-            "a (b) c",
-            "N", "N");
+  engine.Go("demo.txt", std::string(test_support::kParenthesisSchema) + "|\r\na (b) c", "N", "N");
   EXPECT_EQ(engine.GetResultText(), "a[*]c");
   EXPECT_EQ(engine.FailureReportCount(), 0);
   EXPECT_TRUE(ConsoleHas("\r\n\r\nC O M P I L I N G   S C H E M A\r\n"));

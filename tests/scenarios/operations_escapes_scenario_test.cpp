@@ -7,13 +7,12 @@
 
 #include "tralvex/converter_engine.h"
 
+#include "support/console_capture.h"
+
 namespace tralvex {
 namespace {
 
-struct Console : OutputSink {
-  std::string text;
-  void writes(const std::string& t) override { text += t; }
-};
+using Console = test_support::ConsoleCapture;
 
 struct Case {
   std::string title;

@@ -12,15 +12,14 @@
 #include "common/temp_folder.h"
 #include "tralvex/converter_engine.h"
 
+#include "support/console_capture.h"
+
 namespace tralvex {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Console : OutputSink {
-  std::string text;
-  void writes(const std::string& t) override { text += t; }
-};
+using Console = test_support::ConsoleCapture;
 
 const std::string kFixture = std::string(TRALVEX_SOURCE_DIR) + "/tests/scenarios/fixtures/project_tree";
 

@@ -12,6 +12,8 @@
 #include "engine/core/run_clock.h"
 #include "tralvex/converter_engine.h"
 
+#include "support/worked_example.h"
+
 namespace tralvex {
 namespace {
 
@@ -29,14 +31,7 @@ struct FixedClock {
   static std::int64_t Tick() { return tickCalls++ == 0 ? 1000 : 1000 + elapsed; }
 };
 
-constexpr const char* kWorkedSchema =
-    "Example\r\n"
-    "\\\\\r\n"
-    "-r  \"(\".s  >paren  :\"[\"\r\n"
-    "    .w  .&\r\n"
-    "paren  \")\".s  <  :\"]\"\r\n"
-    "    .w  :\"*\"\r\n"
-    "-  .eot  .end\r\n";
+constexpr const char* kWorkedSchema = test_support::kParenthesisSchema;
 
 class RunDriverTest : public ::testing::Test {
  protected:

@@ -7,13 +7,12 @@
 
 #include "engine/core/engine_state.h"
 
+#include "support/console_capture.h"
+
 namespace tralvex {
 namespace {
 
-struct Console : OutputSink {
-  std::string text;
-  void writes(const std::string& t) override { text += t; }
-};
+using Console = test_support::ConsoleCapture;
 
 class SettingsCommandsTest : public ::testing::Test {
  protected:

@@ -11,12 +11,11 @@
 #include "engine/core/engine_state.h"
 #include "engine/runtime/variables.h"
 
+#include "support/console_capture.h"
+
 namespace tralvex::project_test {
 
-struct RecordingSink : OutputSink {
-  std::string text;
-  void writes(const std::string& t) override { text += t; }
-};
+using RecordingSink = test_support::ConsoleCapture;
 
 class ProjectFixture : public ::testing::Test {
  protected:

@@ -8,6 +8,8 @@
 #include "engine/runtime/variables.h"
 #include "tralvex/engine_error.h"
 
+#include "support/console_capture.h"
+
 namespace tralvex {
 namespace {
 
@@ -214,10 +216,7 @@ TEST_F(OperationsTest, FailureMessages) {
 }
 
 // Captures the console.
-struct Console : OutputSink {
-  std::string text;
-  void writes(const std::string& t) override { text += t; }
-};
+using Console = test_support::ConsoleCapture;
 
 TEST_F(OperationsTest, ProgramDebugTracesWritingOperators) {
   Console console;

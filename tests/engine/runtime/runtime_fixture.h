@@ -13,12 +13,11 @@
 #include "engine/core/engine_state.h"
 #include "engine/runtime/variables.h"
 
+#include "support/console_capture.h"
+
 namespace tralvex::runtime_test {
 
-struct RecordingSink : OutputSink {
-  std::string text;
-  void writes(const std::string& t) override { text += t; }
-};
+using RecordingSink = test_support::ConsoleCapture;
 
 // Generations only ever grow, as they do in the engine, so indexes built in
 // one test are never taken for current in the next.
