@@ -56,7 +56,7 @@ measure() {
   peak_kib=0
   local i s kib code
   for ((i = 0; i < REPEAT; i++)); do
-    read -r s kib code < <("$TIMER" "$in" "$out" -- "$@")
+    read -r s kib code < <("$TIMER" "$in" "$out" -- "$@") || die "the timer gave no figures for $name"
     if [ "$code" != 0 ]; then
       fail "$name exited with status $code"
     fi
@@ -223,7 +223,7 @@ if [ -x "$QELM" ]; then
   gawk -f "$PEERS/b1_keywords.awk" < "$B5_IN" > "$OUT/b5.gawk.out"
   rm -rf "$OUT/RESULT_FILES"
   read -r q_s q_kib q_code < <("$TIMER" /dev/null /dev/null -- \
-    timeout 300 env QT_QPA_PLATFORM=offscreen "$QELM" "$SCHEMAS/b1_keywords.sch" "$B5_IN" 2>"$OUT/b5.qelm.err")
+    timeout 300 env QT_QPA_PLATFORM=offscreen "$QELM" "$SCHEMAS/b1_keywords.sch" "$B5_IN" 2>"$OUT/b5.qelm.err") || q_code=none
   if [ "$q_code" = 0 ] && [ -f "$OUT/RESULT_FILES/b5_prose.txt" ]; then
     same "$OUT/b5.gawk.out" "$OUT/RESULT_FILES/b5_prose.txt" "B5 qelm"
     measure "tralvex disk" - /dev/null "$TRALVEX" -q "$SCHEMAS/b1_keywords.sch" "$B5_IN"
