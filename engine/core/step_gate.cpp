@@ -1,10 +1,7 @@
 #include "engine/core/step_gate.h"
 
 #include <chrono>
-#include <cstdint>
 #include <thread>
-
-#include "engine/core/engine_state.h"
 
 namespace tralvex {
 
@@ -12,37 +9,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A host yield costs microseconds and a clock read tens of nanoseconds, so
-// only every 64th call looks at the clock, and the host runs its events at
-// most once per interval.
-constexpr std::uint32_t kCallsPerClockCheck = 64;
+// The host runs its events at most once per interval.
 constexpr auto kYieldInterval = std::chrono::milliseconds(5);
 // Keeps a suspended engine from burning a core between the host's events.
 constexpr auto kSuspendedPause = std::chrono::milliseconds(1);
 
-struct YieldThrottle {
-  std::uint32_t calls = 0;
-  Clock::time_point last{};
-};
-
-thread_local YieldThrottle throttle;
+thread_local Clock::time_point lastHostYield{};
 
 void HostYield() {
   EngineHost* host = State().output.host;
   if (host != nullptr) host->ProcessEvents();
-  throttle.last = Clock::now();
+  lastHostYield = Clock::now();
 }
 
 }  // namespace
 
-void Yield() {
-  if (++throttle.calls < kCallsPerClockCheck) return;
-  throttle.calls = 0;
+namespace step_gate_detail {
+
+void YieldDue() {
+  yieldCalls = 0;
   if (State().output.host == nullptr) return;
-  if (Clock::now() - throttle.last >= kYieldInterval) HostYield();
+  if (Clock::now() - lastHostYield >= kYieldInterval) HostYield();
 }
 
-bool StepGate() {
+bool StepGateSlow() {
   RunFlags& flags = State().flags;
   if (flags.endOfText) return true;
   if (flags.suspended) {
@@ -54,10 +44,12 @@ bool StepGate() {
       HostYield();
     }
     flags.stepPermitted = false;
-  } else {
-    Yield();
+  } else if (yieldCalls >= kCallsPerClockCheck) {
+    YieldDue();
   }
   return flags.endOfText;
 }
+
+}  // namespace step_gate_detail
 
 }  // namespace tralvex

@@ -1,12 +1,41 @@
 #pragma once
 
-// The step gate between engine steps, and the throttled host yield.
+// The step gate between engine steps, and the throttled host yield. Both run
+// several times per token, so their common case is inline: a counter test
+// and two flag tests; the clock and the host are reached out of line.
+
+#include <cstdint>
+
+#include "engine/core/engine_state.h"
 
 namespace tralvex {
 
-// True when the current activity must end (end of text set).
-bool StepGate();
+namespace step_gate_detail {
+
+// A host yield costs microseconds and a clock read tens of nanoseconds, so
+// only every 64th call looks at the clock.
+inline constexpr std::uint32_t kCallsPerClockCheck = 64;
+inline thread_local std::uint32_t yieldCalls = 0;
+
+// Resets the counter and lets the host run its events when it is due.
+void YieldDue();
+// The gate when the text has ended, the engine is suspended or a yield is due.
+bool StepGateSlow();
+
+}  // namespace step_gate_detail
+
 // Lets the host's pending events run; throttled so that it costs little.
-void Yield();
+inline void Yield() {
+  if (++step_gate_detail::yieldCalls >= step_gate_detail::kCallsPerClockCheck) step_gate_detail::YieldDue();
+}
+
+// True when the current activity must end (end of text set).
+inline bool StepGate() {
+  const RunFlags& flags = State().flags;
+  if (flags.endOfText || flags.suspended ||
+      ++step_gate_detail::yieldCalls >= step_gate_detail::kCallsPerClockCheck)
+    return step_gate_detail::StepGateSlow();
+  return false;
+}
 
 }  // namespace tralvex
