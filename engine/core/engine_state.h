@@ -157,7 +157,7 @@ struct TextCursor {
   Pos position = 1;
   std::string tokenText;
   std::string tokenType;
-  std::string tokenStartPosition = "1";
+  Pos tokenStartPosition = 1;
   std::int32_t endOfTextCount = 0;
   Pos immediateActionPosition = 0;
   std::string p_vbtype;

@@ -1,7 +1,5 @@
 // The actions of kind SALPH_Action, decided by their action type.
 
-#include <charconv>
-
 #include "common/letter_case.h"
 #include "common/text_utils.h"
 #include "engine/core/output.h"
@@ -52,11 +50,7 @@ void CompileSchemaAction() {
 // "<": the next token is read from where the current one began.
 void StepBack() {
   TextCursor& c = State().cursor;
-  Pos position = 0;
-  const std::string& start = c.tokenStartPosition;
-  const auto result = std::from_chars(start.data(), start.data() + start.size(), position);
-  if (result.ec != std::errc() || result.ptr != start.data() + start.size()) RaiseTypeMismatch();
-  c.position = position;
+  c.position = c.tokenStartPosition;
 }
 
 // Not raised: the report ends the run and the next step gate ends proc_Queue.

@@ -50,11 +50,14 @@ void TextLoopSteps() {
   TextCursor& c = s.cursor;
   c.endOfTextCount = 0;
   c.position = 1;
-  c.tokenStartPosition.assign(1, '1');
+  c.tokenStartPosition = 1;
   s.output.resultText.clear();
   QueueEventAtBottom(s.unit.p_extension, "bot");
   if (s.unit.diskMode) c.text = read_f(SourcePathOfFile());
   s.stats.totalBytes += static_cast<std::int64_t>(c.text.size());
+  // Results are mostly about as long as their text: one allocation up front
+  // instead of growing by doubling. Slack that is never written costs no memory.
+  s.output.resultText.reserve(c.text.size() + c.text.size() / 4);
   s.vars.textStartCount = VariableCount();
 
   do {

@@ -1,6 +1,8 @@
 #include "engine/runtime/tokenizer.h"
 
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 #include "common/text_utils.h"
 #include "engine/core/engine_state.h"
@@ -32,6 +34,21 @@ void AppendNumber(std::string& out, std::int64_t value) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
   out.append(digits, result.ptr);
+}
+
+// The status line "TZ: POSITION: p ", set on every call: when only the
+// digits change they are written in place.
+void SetPositionStatus(std::string& status, Pos position) {
+  static constexpr std::string_view kPrefix = "TZ: POSITION: ";
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, position).ptr;
+  const auto count = static_cast<std::size_t>(end - digits);
+  if (status.size() != kPrefix.size() + count + 1 || std::memcmp(status.data(), kPrefix.data(), kPrefix.size()) != 0) {
+    status.assign(kPrefix);
+    status.append(count + 1, ' ');
+  }
+  std::memcpy(status.data() + kPrefix.size(), digits, count);
+  status.back() = ' ';
 }
 
 void Trace(const std::string& line) { DebugIndented(line); }
@@ -188,7 +205,10 @@ void NativeSeparatorTrace(char character) {
   Trace(line);
 }
 
-// Runs once per character of the text.
+// Runs once per character of the text; yields once per token and once per
+// 64 characters scanned.
+constexpr Pos kCharactersPerYield = 64;
+
 void Scan(EngineState& s) {
   TextCursor& c = s.cursor;
   const std::string& text = c.text;
@@ -196,6 +216,7 @@ void Scan(EngineState& s) {
   const bool native = s.settings.native_separators;
   const SeparatorList* separators = nullptr;
   Pos i = c.position;
+  Yield();
   for (;;) {
     const Pos length = static_cast<Pos>(text.size());
     if (i > length) {
@@ -203,7 +224,7 @@ void Scan(EngineState& s) {
       else EndOfText(s);
       return;
     }
-    Yield();
+    if (i % kCharactersPerYield == 0) Yield();
     const char character = text[static_cast<std::size_t>(i - 1)];
     if (strings && character == '"') {
       if (i > c.position) Word(s, i);
@@ -239,19 +260,15 @@ void Scan(EngineState& s) {
 
 void FindTokenSteps(EngineState& s, const std::string& upTo) {
   TextCursor& c = s.cursor;
-  std::string& status = s.diag.statusLine;
-  status.assign("TZ: POSITION: ");
-  AppendNumber(status, c.position);
-  status += ' ';
-  if (s.flags.debug) Trace(status);
+  SetPositionStatus(s.diag.statusLine, c.position);
+  if (s.flags.debug) Trace(s.diag.statusLine);
   c.tokenText.clear();
   c.tokenType.clear();
   if (c.position > static_cast<Pos>(c.text.size())) {
     EndOfText(s);
     return;
   }
-  c.tokenStartPosition.clear();
-  AppendNumber(c.tokenStartPosition, c.position);
+  c.tokenStartPosition = c.position;
   // A position below 1 (set through "pos") cannot be read, as the host's read fails.
   if (c.position < 1) RaiseInvalidCall();
   if (!upTo.empty()) UpTo(s, upTo);

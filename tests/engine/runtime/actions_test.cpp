@@ -96,7 +96,7 @@ TEST_F(ActionsTest, EndStopAndDoNothing) {
 TEST_F(ActionsTest, StepBackRereadsTheCurrentToken) {
   SetText("alpha beta");
   State().cursor.position = 7;
-  State().cursor.tokenStartPosition = "1";
+  State().cursor.tokenStartPosition = 1;
   Run({Act("<")});
   EXPECT_EQ(State().cursor.position, 1);
 }

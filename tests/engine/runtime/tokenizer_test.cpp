@@ -183,7 +183,7 @@ TEST_F(TokenizerTest, NativeSeparatorsAreSkippedAndStartPositionIsWhereTheScanBe
   EXPECT_EQ(Cursor().tokenText, "ab");
   FindToken("");
   EXPECT_EQ(Cursor().tokenText, "cd");
-  EXPECT_EQ(Cursor().tokenStartPosition, "3");
+  EXPECT_EQ(Cursor().tokenStartPosition, 3);
   Set().native_separators = false;
   EXPECT_EQ(Tokens("ab  cd"), (Tokens_{"ab  cd|w", "|eot"}));
 }
