@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "common/letter_case.h"
 #include "engine/core/step_gate.h"
@@ -31,8 +33,6 @@ struct ActiveKey {
   bool caseSensitive = false;
   std::vector<std::int32_t> nestTop;  // the top levels that nest patterns can see
   std::size_t visibleDepth = 0;
-
-  bool operator==(const ActiveKey&) const = default;
 };
 
 // One record per thread, so that each call reaches its caches in one step.
@@ -40,7 +40,6 @@ struct SeparatorCache {
   SeparatorSources sources;
   SeparatorList list;
   ActiveKey built;
-  ActiveKey now;
   bool valid = false;
 };
 
@@ -62,16 +61,35 @@ const SeparatorSources& Sources(SeparatorSources& sources, const CompiledSchema&
   return sources;
 }
 
+std::size_t VisibleDepth(const EngineState& s, const SeparatorSources& sources, bool global) {
+  const std::size_t deepest = global ? sources.deepestLocal : sources.deepestNonGlobal;
+  return std::min(static_cast<std::size_t>(std::max(s.nest.depth, 0)), deepest);
+}
+
+// The visible top levels of the nest, as a range of its levels.
+std::pair<const std::int32_t*, const std::int32_t*> NestTop(const EngineState& s, std::size_t visibleDepth) {
+  const std::int32_t* top = s.nest.levels.data() + static_cast<std::size_t>(std::max(s.nest.depth, 0)) + 1;
+  return {top - visibleDepth, top};
+}
+
 void FillKey(const EngineState& s, const SeparatorSources& sources, ActiveKey& key) {
   key.schemaGeneration = sources.schemaGeneration;
   key.statementCount = sources.statementCount;
   key.global = s.settings.separators_are_global;
   key.caseSensitive = s.settings.separator_case_sensetive;
-  const std::size_t deepest = key.global ? sources.deepestLocal : sources.deepestNonGlobal;
-  const auto depth = static_cast<std::size_t>(std::max(s.nest.depth, 0));
-  key.visibleDepth = std::min(depth, deepest);
-  key.nestTop.assign(s.nest.levels.begin() + static_cast<std::ptrdiff_t>(depth - key.visibleDepth + 1),
-                     s.nest.levels.begin() + static_cast<std::ptrdiff_t>(depth + 1));
+  key.visibleDepth = VisibleDepth(s, sources, key.global);
+  const auto [from, to] = NestTop(s, key.visibleDepth);
+  key.nestTop.assign(from, to);
+}
+
+// Compares in place, so that the check made on every token allocates nothing.
+bool KeyHolds(const EngineState& s, const SeparatorSources& sources, const ActiveKey& key) {
+  if (key.schemaGeneration != sources.schemaGeneration || key.statementCount != sources.statementCount ||
+      key.global != s.settings.separators_are_global || key.caseSensitive != s.settings.separator_case_sensetive)
+    return false;
+  if (key.visibleDepth != VisibleDepth(s, sources, key.global)) return false;
+  const auto [from, to] = NestTop(s, key.visibleDepth);
+  return std::equal(from, to, key.nestTop.begin(), key.nestTop.end());
 }
 
 bool IsActive(const EngineState& s, const EventStatement& e) {
@@ -128,11 +146,10 @@ const SeparatorList& ActiveSeparators() {
   thread_local SeparatorCache cache;
   const EngineState& s = State();
   const SeparatorSources& sources = Sources(cache.sources, s.schema);
-  FillKey(s, sources, cache.now);
   // Expanded patterns depend on variables, so they are never reused.
-  if (cache.valid && !sources.anyExpanded && cache.now == cache.built) return cache.list;
+  if (cache.valid && !sources.anyExpanded && KeyHolds(s, sources, cache.built)) return cache.list;
   Rebuild(s, cache.list, sources);
-  cache.built = cache.now;
+  FillKey(s, sources, cache.built);
   cache.valid = true;
   return cache.list;
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <unordered_map>
 
 #include "engine/runtime/schema_indexes.h"
@@ -10,12 +11,27 @@ bool AnswersOtherTypes(const std::string& eventType) {
   return eventType == "a" || eventType == "l" || eventType == "?" || (!eventType.empty() && eventType[0] == ':');
 }
 
+// A recently asked type and its list in merged; the per-token question is
+// answered from here without hashing the type.
+struct RecentType {
+  std::string type;
+  const std::vector<std::int32_t>* candidates = nullptr;
+};
+constexpr std::size_t kRecentTypes = 64;
+
+std::size_t RecentSlot(const std::string& type) {
+  if (type.empty()) return 0;
+  return (type.size() * 7 + static_cast<unsigned char>(type.front()) * 3 + static_cast<unsigned char>(type.back())) &
+         (kRecentTypes - 1);
+}
+
 struct StatementIndex {
   std::uint64_t schemaGeneration = 0;
   std::int32_t statementCount = -1;
   std::unordered_map<std::string, std::vector<std::int32_t>> byType;
   std::vector<std::int32_t> others;  // statements for which AnswersOtherTypes holds
   std::unordered_map<std::string, std::vector<std::int32_t>> merged;
+  std::array<RecentType, kRecentTypes> recent;
 };
 
 // Distinct token types seen are few; the bound only guards against a caller
@@ -42,8 +58,18 @@ StatementIndex& Index() {
 
 const std::vector<std::int32_t>& CandidateStatements(const std::string& tokenType) {
   StatementIndex& index = Index();
-  if (auto found = index.merged.find(tokenType); found != index.merged.end()) return found->second;
-  if (index.merged.size() >= kMaxMergedTypes) index.merged.clear();
+  RecentType& recent = index.recent[RecentSlot(tokenType)];
+  if (recent.candidates != nullptr && recent.type == tokenType) return *recent.candidates;
+  recent.candidates = nullptr;
+  recent.type = tokenType;
+  if (auto found = index.merged.find(tokenType); found != index.merged.end()) {
+    recent.candidates = &found->second;
+    return found->second;
+  }
+  if (index.merged.size() >= kMaxMergedTypes) {
+    index.merged.clear();
+    for (RecentType& r : index.recent) r.candidates = nullptr;
+  }
 
   static const std::vector<std::int32_t> kNone;
   auto exact = index.byType.find(tokenType);
@@ -58,7 +84,8 @@ const std::vector<std::int32_t>& CandidateStatements(const std::string& tokenTyp
     candidates.push_back(n);
   }
   candidates.insert(candidates.end(), same.begin() + static_cast<std::ptrdiff_t>(i), same.end());
-  return index.merged.emplace(tokenType, std::move(candidates)).first->second;
+  recent.candidates = &index.merged.emplace(tokenType, std::move(candidates)).first->second;
+  return *recent.candidates;
 }
 
 }  // namespace tralvex
