@@ -2,6 +2,8 @@
 // compile the schema from disk, then convert a file, a folder tree,
 // standard input or a text, and print results and variables.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -28,13 +30,33 @@ FileHandle OpenOutput(const std::string& path) {
   return FileHandle(std::fopen(path.c_str(), "wb"));
 }
 
+// A regular file is read in one piece of its own size; a pipe grows the text.
 std::string ReadStandardInput() {
   std::string text;
+  struct stat info {};
+  if (fstat(fileno(stdin), &info) == 0 && S_ISREG(info.st_mode)) {
+    const long offset = std::ftell(stdin);
+    if (offset >= 0 && info.st_size > offset) text.reserve(static_cast<std::size_t>(info.st_size - offset));
+  }
   char buffer[65536];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, n);
   return text;
 }
+
+// Writes the result text to a file and remembers whether every byte went.
+class FileResultSink : public tralvex::OutputSink {
+ public:
+  explicit FileResultSink(std::FILE* stream) : stream_(stream) {}
+  void Write(const std::string& text) override {
+    written_ = std::fwrite(text.data(), 1, text.size(), stream_) == text.size();
+  }
+  bool written() const { return written_; }
+
+ private:
+  std::FILE* stream_;
+  bool written_ = false;
+};
 
 int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine) {
   FileHandle console;
@@ -64,9 +86,10 @@ int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine) {
   const std::optional<std::string> resultTarget =
       o.result ? o.result : (o.SourceIsScreenText() ? std::optional<std::string>("-") : std::nullopt);
   if (resultTarget) {
-    const std::string result = engine.GetResultText();
     FileHandle out = OpenOutput(*resultTarget);
-    if (!out || std::fwrite(result.data(), 1, result.size(), out.get()) != result.size()) {
+    FileResultSink sink(out.get());
+    if (out) engine.GetResultText(sink);
+    if (!out || !sink.written()) {
       std::cerr << "tralvex: cannot write the result file: " << *resultTarget << "\n";
       status = tralvex::cli::kExitFailureReported;
     }

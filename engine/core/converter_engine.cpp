@@ -1,5 +1,7 @@
 #include "tralvex/converter_engine.h"
 
+#include <utility>
+
 #include "engine/core/creation.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/output.h"
@@ -42,6 +44,11 @@ void ConverterEngine::PrintRunTimeHelp() { ::tralvex::PrintRunTimeHelp(); }
 void ConverterEngine::Go(const std::string& EntryToProcess_Variant, const std::string& TextToProcess_Variant,
                          const std::string& TakeSourceFromDisk_v, const std::string& SaveResultsToDisk_v) {
   ::tralvex::Go(EntryToProcess_Variant, TextToProcess_Variant, TakeSourceFromDisk_v, SaveResultsToDisk_v);
+}
+
+void ConverterEngine::Go(const std::string& EntryToProcess_Variant, std::string&& TextToProcess_Variant,
+                         const std::string& TakeSourceFromDisk_v, const std::string& SaveResultsToDisk_v) {
+  ::tralvex::Go(EntryToProcess_Variant, std::move(TextToProcess_Variant), TakeSourceFromDisk_v, SaveResultsToDisk_v);
 }
 
 void ConverterEngine::PushEvent(const std::string& EventText, const std::string& EventType) {
@@ -89,6 +96,17 @@ bool ConverterEngine::ToggleDebug() {
 }
 
 std::string ConverterEngine::GetResultText() { return CollectResultText(); }
+
+void ConverterEngine::GetResultText(OutputSink& sink) {
+  OutputBinding& out = State().output;
+  if (!out.desktopMode) {
+    sink.Write(CollectResultText());
+    return;
+  }
+  // The desktop result is the stored text as it stands.
+  out.messageBoxesPermitted = true;
+  sink.Write(out.resultText);
+}
 void ConverterEngine::SetHost(EngineHost* host) { State().output.host = host; }
 std::int32_t ConverterEngine::FailureReportCount() const { return State().diag.failureReports; }
 

@@ -1,6 +1,7 @@
 #include "engine/core/run_driver.h"
 
 #include <string>
+#include <utility>
 
 #include "common/file_io.h"
 #include "common/letter_case.h"
@@ -189,12 +190,12 @@ std::string GroupThousands(std::int64_t value) {
   return grouped;
 }
 
-void Go(const std::string& entry, const std::string& text, const std::string& takeSourceFromDisk,
+void Go(const std::string& entry, std::string text, const std::string& takeSourceFromDisk,
         const std::string& saveResultsToDisk) {
   EngineState& s = State();
   if (s.flags.stop) return;
   try {
-    s.cursor.text = text;
+    s.cursor.text = std::move(text);
     s.unit.savingRequested = UpperCase(saveResultsToDisk);
     RunUnit(entry, takeSourceFromDisk);
   } catch (...) {

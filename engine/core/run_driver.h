@@ -6,7 +6,7 @@
 namespace tralvex {
 
 // One project unit: a screen text, a file or a folder tree.
-void Go(const std::string& entry, const std::string& text, const std::string& takeSourceFromDisk,
+void Go(const std::string& entry, std::string text, const std::string& takeSourceFromDisk,
         const std::string& saveResultsToDisk);
 // If stop is clear: end of text := False, run the queue when it holds
 // entries, then reset the queue and output state.

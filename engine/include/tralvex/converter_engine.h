@@ -27,6 +27,9 @@ class TRALVEX_API ConverterEngine {
   void PrintRunTimeHelp();
   void Go(const std::string& EntryToProcess_Variant, const std::string& TextToProcess_Variant,
           const std::string& TakeSourceFromDisk_v, const std::string& SaveResultsToDisk_v);
+  // The same, taking over the text instead of copying it.
+  void Go(const std::string& EntryToProcess_Variant, std::string&& TextToProcess_Variant,
+          const std::string& TakeSourceFromDisk_v, const std::string& SaveResultsToDisk_v);
   void PushEvent(const std::string& EventText, const std::string& EventType);
   std::string SetDebugOff();
   std::string SetDebugOn();
@@ -39,6 +42,8 @@ class TRALVEX_API ConverterEngine {
   void command_stop();
   bool ToggleDebug();
   std::string GetResultText();
+  // The same text handed to sink.Write() without a copy of it in between.
+  void GetResultText(OutputSink& sink);
 
   // Host binding: pending-event processing and message boxes (none by default).
   void SetHost(EngineHost* host);
