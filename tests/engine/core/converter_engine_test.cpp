@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine_state.h"
 #include "engine/core/recording_host.h"
@@ -144,6 +147,29 @@ TEST_F(ConverterEngineTest, ResultTextFollowsTheBinding) {
   engine.give_write_method(&sink, "W");
   const std::string web = engine.GetResultText();
   EXPECT_EQ(web.substr(web.size() - 7), "a&#60;b");
+}
+
+TEST_F(ConverterEngineTest, ResultTextHandedToASinkEqualsTheReturnedOne) {
+  RecordingSink console;
+  State().output.resultText = "a<b";
+  for (const char* binding : {"D", "W"}) {
+    engine.give_write_method(&console, binding);
+    RecordingSink result;
+    engine.GetResultText(result);
+    EXPECT_EQ(result.webCalls, std::vector<std::string>{engine.GetResultText()}) << binding;
+  }
+}
+
+TEST_F(ConverterEngineTest, TextHandedOverBecomesTheCurrentTextAsACopiedOneDoes) {
+  RecordingSink sink;
+  engine.give_write_method(&sink, "D");
+  std::string text = "abc";
+  engine.Go("moved", std::move(text), "N", "N");
+  EXPECT_EQ(State().cursor.text, "abc");
+  const std::string copied = "xyz";
+  engine.Go("copied", copied, "N", "N");
+  EXPECT_EQ(State().cursor.text, "xyz");
+  EXPECT_EQ(copied, "xyz");
 }
 
 TEST_F(ConverterEngineTest, VariablesAreReadByName) {
