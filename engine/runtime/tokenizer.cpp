@@ -233,7 +233,10 @@ void Scan(EngineState& s) {
     }
     const bool firstLookup = separators == nullptr;
     if (firstLookup) separators = &ActiveSeparators();
-    const std::int32_t match = MatchSeparator(*separators, text, static_cast<std::size_t>(i - 1));
+    // Most characters start no separator: their empty bucket is seen here.
+    const std::int32_t match = separators->byFirstByte[static_cast<unsigned char>(character)].empty()
+                                   ? -1
+                                   : MatchSeparator(*separators, text, static_cast<std::size_t>(i - 1));
     if (firstLookup && s.flags.detailedDebug) TraceActivated(*separators, match);
     if (match >= 0) {
       if (i > c.position) Word(s, i);
