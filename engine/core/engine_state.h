@@ -145,9 +145,20 @@ struct Nest {
   std::uint64_t generation = 0;  // bumped whenever depth or a level changes
 };
 
+// One entry of the global queue: a row of the compiled action table, or a
+// record of its own (events queued by the engine or the host, and raised
+// events that recognition completed with the token). Queuing a compiled
+// action by its row spares copying its texts for every token.
+struct QueueEntry {
+  std::int32_t action = 0;  // row of CompiledSchema::actions (row 0 is an empty record)
+  std::int32_t owned = -1;  // when >= 0: the record is GlobalQueue::owned[owned]
+};
+
 // The global queue: a stack whose top (entries.back()) runs next.
 struct GlobalQueue {
-  std::vector<ActionRecord> entries;
+  std::vector<QueueEntry> entries;
+  std::vector<ActionRecord> owned;       // records of their own; slots are reused
+  std::vector<std::int32_t> freeSlots;   // slots of `owned` that no entry uses
   std::string skipMode;  // "", "1" or "2"
 };
 

@@ -80,10 +80,7 @@ void RunAction(const ActionRecord& entry, const Operands& operands) {
   std::string& pending = s.interp.pendingBreak;
 
   if (t == "n"sv) return;
-  if (c == '0') {
-    s.queue.entries.clear();
-    s.queue.skipMode.clear();
-  } else if (c == '1') {
+  if (c == '0' || c == '1') {
     ClearQueue();
   } else if (c == 'U' || c == 'L' || c == 'T') {
     ChangeCase(entry, text);

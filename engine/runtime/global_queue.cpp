@@ -1,8 +1,24 @@
 #include "engine/runtime/global_queue.h"
 
+#include <utility>
+
 #include "engine/diagnostics/errors.h"
 
 namespace tralvex {
+namespace {
+
+QueueEntry StoreOwnRecord(GlobalQueue& queue, ActionRecord&& record) {
+  if (queue.freeSlots.empty()) {
+    queue.owned.push_back(std::move(record));
+    return QueueEntry{0, static_cast<std::int32_t>(queue.owned.size()) - 1};
+  }
+  const std::int32_t slot = queue.freeSlots.back();
+  queue.freeSlots.pop_back();
+  queue.owned[static_cast<std::size_t>(slot)] = std::move(record);
+  return QueueEntry{0, slot};
+}
+
+}  // namespace
 
 ActionRecord MakeEventRecord(const std::string& text, const std::string& type) {
   ActionRecord record;
@@ -14,21 +30,60 @@ ActionRecord MakeEventRecord(const std::string& text, const std::string& type) {
 
 std::int32_t QueueCount() { return static_cast<std::int32_t>(State().queue.entries.size()); }
 
+void PushOwnRecord(ActionRecord record) {
+  GlobalQueue& queue = State().queue;
+  queue.entries.push_back(StoreOwnRecord(queue, std::move(record)));
+}
+
+void InsertOwnRecordAtBottom(ActionRecord record) {
+  GlobalQueue& queue = State().queue;
+  queue.entries.insert(queue.entries.begin(), StoreOwnRecord(queue, std::move(record)));
+}
+
+const ActionRecord& EntryRecord(const QueueEntry& entry) {
+  const EngineState& s = State();
+  if (entry.owned >= 0) return s.queue.owned[static_cast<std::size_t>(entry.owned)];
+  return s.schema.actions[static_cast<std::size_t>(entry.action)];
+}
+
+std::vector<ActionRecord> QueuedRecords() {
+  std::vector<ActionRecord> records;
+  for (const QueueEntry& entry : State().queue.entries) records.push_back(EntryRecord(entry));
+  return records;
+}
+
+const ActionRecord* TakeTopEntry(GlobalQueue& queue, ActionRecord& record) {
+  const QueueEntry entry = queue.entries.back();
+  queue.entries.pop_back();
+  if (entry.owned < 0) return &State().schema.actions[static_cast<std::size_t>(entry.action)];
+  // A swap keeps the slot's buffers for the next record stored there.
+  std::swap(record, queue.owned[static_cast<std::size_t>(entry.owned)]);
+  queue.freeSlots.push_back(entry.owned);
+  return &record;
+}
+
+void DropTopEntry(GlobalQueue& queue) {
+  const QueueEntry entry = queue.entries.back();
+  queue.entries.pop_back();
+  if (entry.owned >= 0) queue.freeSlots.push_back(entry.owned);
+}
+
 void QueueEvent(const std::string& text, const std::string& type) {
-  auto& entries = State().queue.entries;
-  if (entries.size() + 1 > static_cast<std::size_t>(kMaxQueue)) RaiseError2048("no space in global-queue");
-  entries.push_back(MakeEventRecord(text, type));
+  if (State().queue.entries.size() + 1 > static_cast<std::size_t>(kMaxQueue)) RaiseError2048("no space in global-queue");
+  PushOwnRecord(MakeEventRecord(text, type));
 }
 
 void QueueEventAtBottom(const std::string& text, const std::string& type) {
-  auto& entries = State().queue.entries;
-  if (entries.size() + 1 > static_cast<std::size_t>(kMaxQueue)) RaiseError2064("no space in global-queue");
-  entries.insert(entries.begin(), MakeEventRecord(text, type));
+  if (State().queue.entries.size() + 1 > static_cast<std::size_t>(kMaxQueue)) RaiseError2064("no space in global-queue");
+  InsertOwnRecordAtBottom(MakeEventRecord(text, type));
 }
 
 void ClearQueue() {
-  State().queue.entries.clear();
-  State().queue.skipMode.clear();
+  GlobalQueue& queue = State().queue;
+  queue.entries.clear();
+  queue.owned.clear();
+  queue.freeSlots.clear();
+  queue.skipMode.clear();
 }
 
 void ResetQueueAndOutput() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine_state.h"
 
@@ -20,5 +21,18 @@ void ResetQueueAndOutput();
 std::int32_t QueueCount();
 // An event record as the engine queues it itself.
 ActionRecord MakeEventRecord(const std::string& text, const std::string& type);
+
+// A record of its own on top, or at the bottom; the caller tests the limit.
+void PushOwnRecord(ActionRecord record);
+void InsertOwnRecordAtBottom(ActionRecord record);
+// The record an entry stands for; valid until the queue or the action table changes.
+const ActionRecord& EntryRecord(const QueueEntry& entry);
+// Copies of the queued records, bottom first.
+std::vector<ActionRecord> QueuedRecords();
+// Removes the top entry; its record, when it has its own, is swapped into
+// `record` and the result points there, else it points at the compiled row.
+const ActionRecord* TakeTopEntry(GlobalQueue& queue, ActionRecord& record);
+// Removes the top entry unrun.
+void DropTopEntry(GlobalQueue& queue);
 
 }  // namespace tralvex

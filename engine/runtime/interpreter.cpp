@@ -6,6 +6,7 @@
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escapes.h"
+#include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter_internal.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
@@ -20,8 +21,9 @@ constexpr std::int32_t kIndentingState = 5;  // the built-in state "-s"
 
 enum class Take { Entry, Nothing, QueueEmpty };
 
-// Pops the next entry, honouring the skip mode that a comparison left.
-Take TakeEntry(GlobalQueue& queue, ActionRecord& entry) {
+// Pops the next entry, honouring the skip mode that a comparison left;
+// `entry` is set on Take::Entry.
+Take TakeEntry(GlobalQueue& queue, ActionRecord& record, const ActionRecord*& entry) {
   const std::string_view mode = queue.skipMode;
   const bool dropTop = mode == "2"sv;
   const bool dropNext = mode == "1"sv;
@@ -29,15 +31,13 @@ Take TakeEntry(GlobalQueue& queue, ActionRecord& entry) {
   auto& entries = queue.entries;
   if (entries.empty()) return Take::QueueEmpty;
   if (dropTop) {
-    entries.pop_back();  // the top entry is dropped unrun
+    DropTopEntry(queue);  // the top entry is dropped unrun
     if (entries.empty()) return Take::Nothing;
-    entry = std::move(entries.back());
-    entries.pop_back();
+    entry = TakeTopEntry(queue, record);
     return Take::Entry;
   }
-  entry = std::move(entries.back());
-  entries.pop_back();
-  if (dropNext && !entries.empty()) entries.pop_back();  // the next one is dropped unrun
+  entry = TakeTopEntry(queue, record);
+  if (dropNext && !entries.empty()) DropTopEntry(queue);  // the next one is dropped unrun
   return Take::Entry;
 }
 
@@ -90,12 +90,16 @@ void TraceEntry(const ActionRecord& entry) {
   IndentedTrace(FormatActionRecord(entry), false);
 }
 
-// One pass of the main loop; false when proc_Queue must return.
-bool RunNextEntry(EngineState& s, ActionRecord& entry, Operands& operands) {
+// One pass of the main loop; false when proc_Queue must return. A taken
+// entry may be a row of the action table: nothing reads it after an action
+// that compiles (and so may grow that table) has run.
+bool RunNextEntry(EngineState& s, ActionRecord& record, Operands& operands) {
   if (StepGate()) return false;
-  const Take taken = TakeEntry(s.queue, entry);
-  if (taken == Take::QueueEmpty) return false;
-  if (taken == Take::Nothing) return true;
+  const ActionRecord* taken = nullptr;
+  const Take outcome = TakeEntry(s.queue, record, taken);
+  if (outcome == Take::QueueEmpty) return false;
+  if (outcome == Take::Nothing) return true;
+  const ActionRecord& entry = *taken;
   if (s.flags.debug) TraceEntry(entry);
   const Alphabet& alphabet = s.alphabet;
   if (entry.kind == "A"sv || entry.kind == alphabet.StateEsc) {
@@ -135,11 +139,11 @@ void PrepareOperands(const ActionRecord& entry, Operands& operands) {
 
 void proc_Queue() {
   EngineState& s = State();
-  ActionRecord entry;
+  ActionRecord record;  // holds a taken entry that has a record of its own
   Operands operands;
   for (;;) {
     try {
-      if (!RunNextEntry(s, entry, operands)) return;
+      if (!RunNextEntry(s, record, operands)) return;
     } catch (...) {
       const EngineError error = CaughtError();
       SaveError(error.number(), error.description());

@@ -1,6 +1,7 @@
 // Event recognition: the current token against the event statements.
 
 #include <string>
+#include <utility>
 
 #include "common/letter_case.h"
 #include "common/text_utils.h"
@@ -11,6 +12,7 @@
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escapes.h"
+#include "engine/runtime/global_queue.h"
 #include "engine/runtime/schema_indexes.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/token_case.h"
@@ -119,27 +121,29 @@ void CompleteRaisedEvent(const TextCursor& c, ActionRecord& entry) {
 }
 
 // Pushes the statement's actions last to first, so the first runs first.
+// Hot path: an ordinary action is queued by its row, without copying it.
 void QueueActions(EngineState& s, const EventStatement& e) {
   auto& entries = s.queue.entries;
   for (std::int32_t a = e.lastAction; a >= e.firstAction; --a) {
     if (entries.size() + 1 > static_cast<std::size_t>(kMaxQueue)) RaiseError2064("No space in global queue.");
     const ActionRecord& compiled = s.schema.actions[static_cast<std::size_t>(a)];
-    entries.push_back(compiled);
     if (compiled.kind == s.alphabet.Event) {
-      CompleteRaisedEvent(s.cursor, entries.back());
+      ActionRecord raised = compiled;
+      CompleteRaisedEvent(s.cursor, raised);
       if (compiled.actionType == "exc"sv) {
-        const std::string description = std::move(entries.back().operand1);
-        entries.pop_back();
-        CatchReport(kErrToEvent, description, "", "proc_Instruction");
+        CatchReport(kErrToEvent, raised.operand1, "", "proc_Instruction");
         continue;
       }
+      PushOwnRecord(std::move(raised));
+    } else {
+      entries.push_back(QueueEntry{a, -1});
     }
     const auto count = static_cast<std::int32_t>(entries.size());
     if (count > s.stats.maxQueue) s.stats.maxQueue = count;
     if (s.flags.debug) {
       std::string line = "  TO QUEUE: ";
       if (s.flags.detailedDebug) line += Join({"(", std::to_string(count), ")"});
-      DebugIndented(line + FormatActionRecord(entries.back()));
+      DebugIndented(line + FormatActionRecord(EntryRecord(entries.back())));
     }
     Yield();
   }

@@ -10,6 +10,7 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/recording_host.h"
 #include "engine/diagnostics/errors.h"
+#include "engine/runtime/global_queue.h"
 
 namespace tralvex {
 namespace {
@@ -69,12 +70,12 @@ TEST_F(ConverterEngineTest, StoppedEngineRefusesEveryLaterRun) {
 TEST_F(ConverterEngineTest, SlideAndPushPlaceEventsAtTheBottomAndTop) {
   const auto operands = [] {
     std::vector<std::string> texts;
-    for (const ActionRecord& r : State().queue.entries) texts.push_back(r.operand1);
+    for (const ActionRecord& r : QueuedRecords()) texts.push_back(r.operand1);
     return texts;
   };
   engine.SlideEvent("only", "x");
   EXPECT_EQ(operands(), (std::vector<std::string>{"only"}));
-  State().queue.entries.clear();
+  ClearQueue();
   engine.PushEvent("e1", "t");
   engine.PushEvent("e2", "t");
   engine.PushEvent("e3", "t");
@@ -82,7 +83,7 @@ TEST_F(ConverterEngineTest, SlideAndPushPlaceEventsAtTheBottomAndTop) {
   EXPECT_EQ(operands(), (std::vector<std::string>{"slid", "e1", "e2", "e3"}));
   engine.PushEvent("pushed", "top");
   EXPECT_EQ(operands(), (std::vector<std::string>{"slid", "e1", "e2", "e3", "pushed"}));
-  const ActionRecord& top = State().queue.entries.back();
+  const ActionRecord top = QueuedRecords().back();
   EXPECT_EQ(top.kind, "+");
   EXPECT_EQ(top.actionType, "top");
   EXPECT_EQ(top.target, "");
@@ -101,7 +102,7 @@ class FullQueueTest : public ::testing::TestWithParam<FullQueueCase> {};
 
 TEST_P(FullQueueTest, RaisesToTheCaller) {
   ConverterEngine engine;
-  State().queue.entries.assign(kMaxQueue, ActionRecord{});
+  State().queue.entries.assign(kMaxQueue, QueueEntry{});
   try {
     GetParam().add(engine);
     FAIL() << "no failure raised";
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FullQueueCase>& info) { return info.param.name; });
 
 TEST_F(ConverterEngineTest, QueueTakesItsLastRecord) {
-  State().queue.entries.assign(kMaxQueue - 1, ActionRecord{});
+  State().queue.entries.assign(kMaxQueue - 1, QueueEntry{});
   EXPECT_NO_THROW(engine.PushEvent("x", "y"));
   EXPECT_EQ(State().queue.entries.size(), static_cast<std::size_t>(kMaxQueue));
 }

@@ -6,6 +6,7 @@
 #include "engine/core/output.h"
 #include "engine/core/recording_host.h"
 #include "engine/diagnostics/errors.h"
+#include "engine/runtime/global_queue.h"
 #include "engine/schema/listing.h"
 
 namespace tralvex {
@@ -106,7 +107,9 @@ TEST_F(ReportsTest, QueueDumpListsRecordsFromTheBottom) {
   a.actionType = "&";
   ActionRecord b = a;
   b.operand1 = "z";
-  State().queue.entries = {a, b};
+  ClearQueue();
+  PushOwnRecord(a);
+  PushOwnRecord(b);
   EXPECT_EQ(QueueDump(), FormatActionRecord(a) + "\r\n" + FormatActionRecord(b) + "\r\n");
   State().flags.detailedDebug = true;
   EXPECT_EQ(QueueDump(), "1/ " + FormatActionRecord(a) + "\r\n2/ " + FormatActionRecord(b) + "\r\n");
@@ -116,7 +119,8 @@ TEST_F(ReportsTest, LongQueueIsTruncatedInTheReport) {
   ActionRecord a;
   a.kind = ":";
   a.operand1 = std::string(300, 'q');
-  State().queue.entries = {a};
+  ClearQueue();
+  PushOwnRecord(a);
   const std::string dump = QueueDump();
   EXPECT_NE(ContextReport().find("G l o b a l  Q u e u e : " + dump.substr(0, 200) + "...(queue truncated)\r\n"),
             std::string::npos);
@@ -124,7 +128,9 @@ TEST_F(ReportsTest, LongQueueIsTruncatedInTheReport) {
 
 TEST_F(ReportsTest, SoftFailureBecomesAnExcEvent) {
   ActionRecord pending;
-  State().queue.entries = {pending, pending};
+  ClearQueue();
+  PushOwnRecord(pending);
+  PushOwnRecord(pending);
   State().interp.pendingBreak = "\r\n";
   // The report shows the queue as it was before the reset.
   std::string context = kWorkedContext;
@@ -132,7 +138,7 @@ TEST_F(ReportsTest, SoftFailureBecomesAnExcEvent) {
   context.insert(context.find(queueLine) + queueLine.size(), QueueDump());
   CatchReport(kErrToEvent, "UNRECOGNIZED EVENT", "", "proc_Instruction");
   ASSERT_EQ(State().queue.entries.size(), 1u);
-  const ActionRecord& exc = State().queue.entries[0];
+  const ActionRecord exc = QueuedRecords()[0];
   EXPECT_EQ(exc.actionType, "exc");
   EXPECT_EQ(exc.operand1, "E x c e p t i o n :   UNRECOGNIZED EVENT\r\n" + context +
                               "L o c a t i o n   in catching procedure: \"proc_Instruction is: \r\n\r\n");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/diagnostics/reports.h"
+#include "engine/runtime/dialog.h"
+#include "engine/schema/listing.h"
 #include "runtime_fixture.h"
 #include "tralvex/engine_error.h"
 
@@ -13,7 +16,7 @@ class GlobalQueueTest : public RuntimeFixture {
   // The event texts from the bottom entry to the top one.
   static std::string Texts() {
     std::string texts;
-    for (const ActionRecord& r : State().queue.entries) texts += r.operand1;
+    for (const ActionRecord& r : QueuedRecords()) texts += r.operand1;
     return texts;
   }
 };
@@ -25,7 +28,7 @@ TEST_F(GlobalQueueTest, PushGoesOnTopAndSlideGoesUnderEverything) {
   QueueEvent("d", "w");
   EXPECT_EQ(Texts(), "abcd");
   EXPECT_EQ(QueueCount(), 4);
-  const ActionRecord& bottom = State().queue.entries.front();
+  const ActionRecord bottom = QueuedRecords().front();
   EXPECT_EQ(bottom.kind + bottom.actionType + bottom.operand1Mode + bottom.operand2Mode, "+botpp");
   EXPECT_TRUE(bottom.target.empty() && bottom.operand2.empty());
 }
@@ -60,6 +63,33 @@ TEST_F(GlobalQueueTest, ClearingEmptiesQueueSkipModeAndWithResetTheOutputState) 
   ResetQueueAndOutput();
   EXPECT_EQ(State().interp.pendingBreak, "");
   EXPECT_TRUE(State().interp.openStreams.empty());
+}
+
+TEST_F(GlobalQueueTest, TakenAndDroppedEntriesFreeTheirRecordsForReuse) {
+  QueueEvent("a", "w");
+  QueueEvent("b", "w");
+  QueueEvent("c", "w");
+  DropTopEntry(State().queue);
+  ActionRecord taken;
+  EXPECT_EQ(TakeTopEntry(State().queue, taken)->operand1, "b");
+  QueueEvent("d", "w");
+  QueueEventAtBottom("e", "w");
+  EXPECT_EQ(Texts(), "ead");
+  EXPECT_EQ(State().queue.owned.size(), 3u);
+}
+
+TEST_F(GlobalQueueTest, CompiledActionsAreQueuedByTheirRowAndReadAsThatRow) {
+  AddStatement({kRoot}, "", "w", {Act("&", "x"), Act("U", "y", "P", "v")});
+  State().cursor.tokenText = "t";
+  State().cursor.tokenType = "w";
+  proc_Instruction();
+  ASSERT_EQ(QueueCount(), 2);
+  EXPECT_TRUE(State().queue.owned.empty());
+  const auto& actions = State().schema.actions;
+  const std::vector<ActionRecord> records = QueuedRecords();
+  EXPECT_EQ(QueueDump(), FormatActionRecord(actions[actions.size() - 1]) + "\r\n" +
+                             FormatActionRecord(actions[actions.size() - 2]) + "\r\n");
+  EXPECT_EQ(records[1].operand1 + records[0].operand1 + records[0].target, "xyv");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/dialog.h"
+#include "engine/runtime/global_queue.h"
 #include "runtime_fixture.h"
 
 namespace tralvex::runtime_test {
@@ -14,9 +15,9 @@ class RecognitionTest : public RuntimeFixture {
     State().cursor.tokenType = type;
     proc_Instruction();
     std::vector<std::string> queued;
-    const auto& entries = State().queue.entries;
+    const std::vector<ActionRecord> entries = QueuedRecords();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) queued.push_back(it->operand1);
-    State().queue.entries.clear();
+    ClearQueue();
     return queued;
   }
 
@@ -120,7 +121,7 @@ TEST_F(RecognitionTest, RaisedEventsAreCompletedWithTheCurrentToken) {
   State().cursor.tokenText = "tok";
   State().cursor.tokenType = "w";
   proc_Instruction();
-  const auto& entries = State().queue.entries;
+  const std::vector<ActionRecord> entries = QueuedRecords();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[2].operand1 + "." + entries[2].actionType, "tok.w");
   EXPECT_EQ(entries[1].operand1 + "." + entries[1].actionType, "tok.x");
@@ -132,7 +133,7 @@ TEST_F(RecognitionTest, RaisingFailureDropsTheActionsBehindIt) {
   State().cursor.tokenText = "x";
   State().cursor.tokenType = "w";
   proc_Instruction();
-  const auto& entries = State().queue.entries;
+  const std::vector<ActionRecord> entries = QueuedRecords();
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1].operand1, "before");
   EXPECT_EQ(entries[0].actionType, "exc");

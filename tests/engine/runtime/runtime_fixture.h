@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine_state.h"
+#include "engine/runtime/global_queue.h"
 #include "engine/runtime/variables.h"
 
 #include "support/console_capture.h"
@@ -124,8 +125,7 @@ class RuntimeFixture : public ::testing::Test {
 
   // Queues entries so that they run in the order given.
   void QueueInRunOrder(std::vector<ActionRecord> entries) {
-    auto& queue = State().queue.entries;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) queue.push_back(std::move(*it));
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) PushOwnRecord(std::move(*it));
   }
 
   RecordingSink console;

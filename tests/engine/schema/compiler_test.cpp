@@ -9,6 +9,7 @@
 
 #include "engine/core/engine_state.h"
 #include "engine/runtime/escapes.h"
+#include "engine/runtime/global_queue.h"
 #include "schema_test_support.h"
 
 namespace tralvex {
@@ -125,8 +126,8 @@ TEST_F(CompilerTest, WorkedExampleEndsAtTheMarkerAndLeavesTheSchemaState) {
   EXPECT_EQ(s.nest.levels[1], 3);
   EXPECT_EQ(s.cursor.text.substr(static_cast<std::size_t>(s.cursor.position - 1)), "\r\na (b) c\r\n");
   ASSERT_EQ(s.queue.entries.size(), 2u);
-  EXPECT_EQ(s.queue.entries[0].actionType, "bot");
-  EXPECT_EQ(s.queue.entries[1].actionType, "bop");  // the top: runs first
+  EXPECT_EQ(QueuedRecords()[0].actionType, "bot");
+  EXPECT_EQ(QueuedRecords()[1].actionType, "bop");  // the top: runs first
   EXPECT_EQ(s.cursor.immediateActionPosition, 0);
   EXPECT_EQ(s.vars.compileBoundary, s.vars.names.size() - 1);
 }

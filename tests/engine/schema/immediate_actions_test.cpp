@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine_state.h"
+#include "engine/runtime/global_queue.h"
 #include "engine/runtime/variables.h"
 #include "schema_test_support.h"
 
@@ -18,7 +19,7 @@ class ImmediateActionsTest : public schema_test::SchemaTest {
  protected:
   static std::vector<std::string> Queue() {
     std::vector<std::string> shown;
-    for (const ActionRecord& r : State().queue.entries) shown.push_back(r.actionType + ":" + r.operand1);
+    for (const ActionRecord& r : QueuedRecords()) shown.push_back(r.actionType + ":" + r.operand1);
     return shown;
   }
   static std::vector<std::string> Commands(std::int32_t statement) {

@@ -37,7 +37,7 @@ inline void ResetToNewEngine() {
   State().nest.levels[2] = 4;
   State().nest.depth = 2;
   State().flags = RunFlags();
-  State().queue.entries.clear();
+  ClearQueue();
 }
 
 // Puts a text in place as "compile_schema" finds it (within a running
