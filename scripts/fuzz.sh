@@ -22,7 +22,7 @@ if [ "$jobs" -gt 4 ]; then jobs=4; fi
 
 sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_C_FLAGS="$sanitize" \
+  -DCMAKE_CXX_FLAGS="$sanitize" \
   -DTRALVEX_FUZZ=ON -DTRALVEX_WORKBENCH=OFF -DTRALVEX_TESTS=OFF -DTRALVEX_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_targets -j "$jobs"
 
