@@ -221,16 +221,35 @@ if [ -x "$QELM" ]; then
   B5_IN=$OUT/b5_prose.txt
   "$GEN" prose 5000000 "$B5_IN"
   gawk -f "$PEERS/b1_keywords.awk" < "$B5_IN" > "$OUT/b5.gawk.out"
-  rm -rf "$OUT/RESULT_FILES"
-  read -r q_s q_kib q_code < <("$TIMER" /dev/null /dev/null -- \
-    timeout 300 env QT_QPA_PLATFORM=offscreen "$QELM" "$SCHEMAS/b1_keywords.sch" "$B5_IN" 2>"$OUT/b5.qelm.err") || q_code=none
+  # The workbench waits 200 ms before it starts the run and brings up Qt and
+  # its window; that fixed cost is measured with an empty source and taken
+  # off, so the ratio compares the runs themselves. Best of REPEAT each.
+  B5_EMPTY=$OUT/b5_empty.txt
+  : > "$B5_EMPTY"
+  qelm_best() {  # source -> q_s q_kib q_code (best time)
+    local s kib code k
+    q_s=""; q_kib=0; q_code=0
+    for ((k = 0; k < REPEAT; k++)); do
+      rm -rf "$OUT/RESULT_FILES"
+      read -r s kib code < <("$TIMER" /dev/null /dev/null -- \
+        timeout 300 env QT_QPA_PLATFORM=offscreen "$QELM" "$SCHEMAS/b1_keywords.sch" "$1" 2>"$OUT/b5.qelm.err") || code=none
+      [ "$code" = 0 ] || { q_code=$code; return; }
+      if [ -z "$q_s" ] || awk -v a="$s" -v b="$q_s" 'BEGIN { exit !(a < b) }'; then q_s=$s; q_kib=$kib; fi
+    done
+  }
+  qelm_best "$B5_EMPTY"
+  q_fixed=$q_s
+  [ "$q_code" = 0 ] && qelm_best "$B5_IN"
   if [ "$q_code" = 0 ] && [ -f "$OUT/RESULT_FILES/b5_prose.txt" ]; then
     same "$OUT/b5.gawk.out" "$OUT/RESULT_FILES/b5_prose.txt" "B5 qelm"
     measure "tralvex disk" - /dev/null "$TRALVEX" -q "$SCHEMAS/b1_keywords.sch" "$B5_IN"
     echo "B5 workbench vs command line: B1 conversion of $(mb "$(stat -c %s "$B5_IN")") MB from disk"
-    awk -v q="$q_s" -v t="$best_s" -v kib="$q_kib" 'BEGIN {
-      printf "  qelm %.3f s (peak %.1f MiB; includes its 200 ms start delay), tralvex %.3f s, ratio %.2fx\n",
-        q, kib / 1024, t, q / t
+    awk -v q="$q_s" -v f="$q_fixed" -v t="$best_s" -v kib="$q_kib" 'BEGIN {
+      net = q - f
+      printf "  qelm %.3f s (peak %.1f MiB), less %.3f s with an empty source (start delay, Qt, window) = %.3f s\n",
+        q, kib / 1024, f, net
+      if (net > 0) printf "  tralvex %.3f s; workbench run speed %.0f %% of the command line (target 80 %%)\n", t, 100 * t / net
+      else printf "  tralvex %.3f s; the workbench run is below what this run can resolve\n", t
     }'
   else
     echo "B5: not measured (qelm exited with status $q_code or wrote no result; see $OUT/b5.qelm.err)"
