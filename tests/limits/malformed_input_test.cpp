@@ -67,6 +67,19 @@ TEST_F(MalformedInput, EscapeOperatorChainsOfAnyLengthAndBoundedNesting) {
   EXPECT_EQ(Convert("b"), "x");  // a 2048 ends only its text
 }
 
+// Each "\D" doubles the backslashes of the rest of the text, so a chain of
+// them over one line end grows exponentially: 28 would make 128 MiB, 40 half a
+// terabyte. An expansion that produces far more than it reads is refused as
+// running out of memory would be, before the memory is taken.
+TEST_F(MalformedInput, GrowingOperatorChainsAreRefusedBeforeMemoryRunsOut) {
+  std::string chain;
+  for (int k = 0; k < 28; ++k) chain += "\\D";
+  Compile("-r  .w  :\"" + chain + "\\l\"" + kCrLf + kEndAtEot);
+  EXPECT_EQ(Convert("x").size(), 0u);
+  EXPECT_TRUE(ConsoleHas(ReportLine(7, "Out of memory")));
+  EXPECT_TRUE(Stopped());
+}
+
 TEST_F(MalformedInput, AQuotedPartWithoutClosingQuoteEndsAtTheEndOfTheSchema) {
   Compile(kEndAtEot + "-r  .w  :\"abc");
   EXPECT_FALSE(ConsoleHas("E x c e p t i o n"));
