@@ -23,8 +23,27 @@ namespace tralvex {
 namespace {
 
 constexpr int kMaxParameterNesting = 400;
-// Leading fill larger than this is refused rather than exhausting memory.
-constexpr std::int64_t kMaxFillLength = std::int64_t{1} << 30;
+// What one expansion may produce: a fixed allowance plus a multiple of what
+// it reads (its text and the values it substitutes). Without it a chain of
+// growing operators ("\D" doubles every backslash) or fills nested in
+// parameters grow exponentially from a few characters of schema or text.
+constexpr std::int64_t kBaseAllowance = std::int64_t{64} << 20;
+constexpr std::int64_t kGrowthPerCharacterRead = 8;
+
+class Budget {
+ public:
+  explicit Budget(std::size_t textLength) { Read(textLength); }
+  void Read(std::size_t length) { left_ += kGrowthPerCharacterRead * static_cast<std::int64_t>(length); }
+  // count pieces of `length` characters each.
+  void Produce(std::int64_t count, std::size_t length) {
+    if (count <= 0 || length == 0) return;
+    if (count > left_ / static_cast<std::int64_t>(length)) RaiseNumbered("Out of memory", kErrOutOfMemory);
+    left_ -= count * static_cast<std::int64_t>(length);
+  }
+
+ private:
+  std::int64_t left_ = kBaseAllowance;
+};
 constexpr std::string_view kRestOperators = "SLUHhDZdxXfFgGwW";
 
 // An operator waiting for the expansion of the rest of the text.
@@ -125,6 +144,26 @@ std::string Apply(const Pending& p, std::string rest) {
   }
 }
 
+// At least the length of what Apply makes of rest, known before it is made.
+std::size_t ProductBound(const Pending& p, const std::string& rest) {
+  switch (p.op) {
+    case 'S':
+    case 'P':
+    case 'I': return 20;
+    case 'h': return 5 * rest.size();
+    case 'D':
+    case 'Z':
+    case 'x': return 2 * rest.size();
+    case 'R': {
+      std::size_t found = 0;
+      for (std::size_t at = rest.find(p.arg1); at != std::string::npos; at = rest.find(p.arg1, at + p.arg1.size()))
+        ++found;
+      return rest.size() - found * p.arg1.size() + found * p.arg2.size();
+    }
+    default: return rest.size();
+  }
+}
+
 std::size_t FindComma(std::string_view text, std::size_t from) {
   return from > text.size() ? std::string_view::npos : text.find(',', from);
 }
@@ -141,7 +180,8 @@ void SetSubstringStatus(std::string_view parameters) {
 // One scan of one text; operator parameters get a scan of their own.
 class Scan {
  public:
-  Scan(std::string_view text, int depth, char esc, int var) : text_(text), depth_(depth), esc_(esc), var_(var) {
+  Scan(std::string_view text, int depth, char esc, int var, Budget& budget)
+      : text_(text), depth_(depth), esc_(esc), var_(var), budget_(budget) {
     if (depth > kMaxParameterNesting)
       RaiseError2048("Escape operators are nested deeper than " + std::to_string(kMaxParameterNesting) +
                      " levels.");
@@ -150,7 +190,7 @@ class Scan {
   std::string Run();
 
  private:
-  std::string Sub(std::string_view part) const { return Scan(part, depth_ + 1, esc_, var_).Run(); }
+  std::string Sub(std::string_view part) const { return Scan(part, depth_ + 1, esc_, var_, budget_).Run(); }
   std::string SubIfEscaped(std::string_view part) const {
     return part.find(esc_) == std::string_view::npos ? std::string(part) : Sub(part);
   }
@@ -161,6 +201,12 @@ class Scan {
     p.prefix = std::move(out_);
     out_.clear();
     return p;
+  }
+  // Every copy into the product counts against the budget, so that
+  // re-expanding a text many levels deep is bounded too.
+  void Append(std::string_view piece) {
+    budget_.Produce(1, piece.size());
+    out_.append(piece);
   }
   // Continues after a comma, or ends the scan when there is none.
   void ResumeAfter(std::size_t comma) { i_ = comma == std::string_view::npos ? text_.size() : comma + 1; }
@@ -178,6 +224,7 @@ class Scan {
   int depth_;
   char esc_;
   int var_;
+  Budget& budget_;
   std::size_t i_ = 0;
   std::string out_;
   std::vector<Pending> pending_;
@@ -187,10 +234,10 @@ std::string Scan::Run() {
   while (i_ < text_.size()) {
     const std::size_t pos = text_.find(esc_, i_);
     if (pos == std::string_view::npos) {
-      out_.append(text_.substr(i_));
+      Append(text_.substr(i_));
       break;
     }
-    out_.append(text_.substr(i_, pos - i_));
+    Append(text_.substr(i_, pos - i_));
     if (pos + 1 >= text_.size()) break;  // an escape at the very end is dropped
     const char c = text_[pos + 1];
     i_ = pos + 2;
@@ -223,8 +270,10 @@ std::string Scan::Run() {
     }
   }
   std::string result = std::move(out_);
-  for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+  for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+    budget_.Produce(1, ProductBound(*it, result));
     result = std::move(it->prefix) + Apply(*it, std::move(result));
+  }
   return result;
 }
 
@@ -232,7 +281,9 @@ std::string Scan::Run() {
 void Scan::Variable(std::size_t pos) {
   const std::size_t blank = text_.find(' ', pos + 1);
   const std::size_t end = blank == std::string_view::npos ? text_.size() : blank;
-  out_ += GetVariable(Trimmed(Between(text_, pos + 2, end), true, true, false));
+  const std::string value = GetVariable(Trimmed(Between(text_, pos + 2, end), true, true, false));
+  budget_.Read(value.size());
+  Append(value);
   i_ = end + 1;
 }
 
@@ -242,7 +293,11 @@ void Scan::DiskVariable(std::size_t pos) {
   const std::size_t blank = pos + 4 > text_.size() ? std::string_view::npos : text_.find(' ', pos + 4);
   const std::size_t end = blank == std::string_view::npos ? text_.size() : blank;
   const std::string name = Trimmed(Between(text_, pos + 4, end), true, true, false);
-  if (Disk_variables* disk = State().diskVariables.get()) out_ += disk->GetVar(name);
+  if (Disk_variables* disk = State().diskVariables.get()) {
+    const std::string value = disk->GetVar(name);
+    budget_.Read(value.size());
+    Append(value);
+  }
   i_ = end + 1;
 }
 
@@ -279,13 +334,13 @@ void Scan::Choose(std::size_t pos) {
   if (c3 == std::string_view::npos) RaiseError2048(missed + "third comma \r\n" + std::string(text_.substr(c2, 200)));
   const std::size_t c4 = FindComma(text_, c3 + 1);
   const bool same = Sub(Between(text_, pos + 2, c1)) == Sub(Between(text_, c1 + 1, c2));
-  out_ += same ? Sub(Between(text_, c2 + 1, c3)) : Sub(Between(text_, c3 + 1, c4));
+  Append(same ? Sub(Between(text_, c2 + 1, c3)) : Sub(Between(text_, c3 + 1, c4)));
   ResumeAfter(c4);
 }
 
 void Scan::DoubleExpansion(std::size_t pos) {
   const std::size_t comma = FindComma(text_, pos + 2);
-  out_ += Scan(Sub(Between(text_, pos + 2, comma)), depth_ + 1, esc_, var_).Run();
+  Append(Scan(Sub(Between(text_, pos + 2, comma)), depth_ + 1, esc_, var_, budget_).Run());
   ResumeAfter(comma);
 }
 
@@ -298,7 +353,7 @@ void Scan::LeadingFill(std::size_t pos) {
   if (fill.empty()) fill = " ";
   SetSubstringStatus(parameters);
   const std::int64_t n = NonNegative(count);
-  if (n * static_cast<std::int64_t>(fill.size()) > kMaxFillLength) RaiseNumbered("Out of memory", kErrOutOfMemory);
+  budget_.Produce(n, fill.size());
   for (std::int64_t k = 0; k < n; ++k) out_ += fill;
   ResumeAfter(comma);
 }
@@ -347,7 +402,8 @@ std::string ExpandEscapes(const std::string& text) {
   const Alphabet& alphabet = State().alphabet;
   if (text.empty() || alphabet.EscInText.empty()) return text;
   const int var = alphabet.Variable.empty() ? -1 : static_cast<unsigned char>(alphabet.Variable[0]);
-  return Scan(text, 0, alphabet.EscInText[0], var).Run();
+  Budget budget(text.size());
+  return Scan(text, 0, alphabet.EscInText[0], var, budget).Run();
 }
 
 }  // namespace tralvex
