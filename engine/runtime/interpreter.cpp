@@ -118,23 +118,26 @@ bool RunNextEntry(EngineState& s, ActionRecord& record, Operands& operands) {
 
 }  // namespace
 
+namespace {
+
+// An operand of mode "V" is expanded and then counts as a quoted literal.
+void PrepareOperand(const std::string& operand, const std::string& mode, std::string& expanded,
+                    const std::string*& prepared, std::string_view& effectiveMode) {
+  if (mode == "V"sv) {
+    expanded = ExpandEscapes(operand);
+    prepared = &expanded;
+    effectiveMode = "P"sv;
+  } else {
+    prepared = &operand;
+    effectiveMode = mode;
+  }
+}
+
+}  // namespace
+
 void PrepareOperands(const ActionRecord& entry, Operands& operands) {
-  if (entry.operand1Mode == "V"sv) {
-    operands.expanded1 = ExpandEscapes(entry.operand1);
-    operands.op1 = &operands.expanded1;
-    operands.mode1 = "P"sv;
-  } else {
-    operands.op1 = &entry.operand1;
-    operands.mode1 = entry.operand1Mode;
-  }
-  if (entry.operand2Mode == "V"sv) {
-    operands.expanded2 = ExpandEscapes(entry.operand2);
-    operands.op2 = &operands.expanded2;
-    operands.mode2 = "P"sv;
-  } else {
-    operands.op2 = &entry.operand2;
-    operands.mode2 = entry.operand2Mode;
-  }
+  PrepareOperand(entry.operand1, entry.operand1Mode, operands.expanded1, operands.op1, operands.mode1);
+  PrepareOperand(entry.operand2, entry.operand2Mode, operands.expanded2, operands.op2, operands.mode2);
 }
 
 void proc_Queue() {
