@@ -12,20 +12,11 @@
 namespace tralvex {
 namespace {
 
-using Console = test_support::ConsoleCapture;
-
-class SettingsCommandsTest : public ::testing::Test {
+class SettingsCommandsTest : public test_support::FreshStoreTest {
  protected:
-  void SetUp() override {
-    State() = EngineState();
-    State().output.console = &console;
-    State().output.desktopMode = true;
-  }
-  void TearDown() override { State().output.console = nullptr; }
   static bool Run(const std::string& word, const std::string& parameter = "") {
     return RunSettingsCommand(word, parameter, "p");
   }
-  Console console;
 };
 
 TEST_F(SettingsCommandsTest, BooleanRule) {

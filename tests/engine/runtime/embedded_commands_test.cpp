@@ -12,18 +12,7 @@
 namespace tralvex {
 namespace {
 
-using Console = test_support::ConsoleCapture;
-
-class EmbeddedCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    State() = EngineState();
-    State().output.console = &console;
-    State().output.desktopMode = true;
-  }
-  void TearDown() override { State().output.console = nullptr; }
-  Console console;
-};
+using EmbeddedCommandsTest = test_support::FreshStoreTest;
 
 TEST_F(EmbeddedCommandsTest, HelloWritesItsLineAndLeavesDebugOff) {
   struct Case {
