@@ -7,6 +7,16 @@
 #include "engine/schema/schema_chars.h"
 
 namespace tralvex {
+namespace {
+
+// A stop, the end of the text or a significant character as a read result.
+ReadResult ResultOf(int code) {
+  if (code == kReadStop) return {"", true};
+  if (code == kReadEnd) return {"", false};
+  return {std::string(1, static_cast<char>(code)), false};
+}
+
+}  // namespace
 
 int NextSchemaChar() {
   TextCursor& cursor = State().cursor;
@@ -42,13 +52,11 @@ int NextSchemaChar() {
 
 ReadResult ReadSchemaChar() {
   const int r = NextSchemaChar();
-  if (r == kReadStop) return {"", true};
   if (r == kReadLineEnd) {
     --State().cursor.position;  // the line end is seen again by the caller
     return {"\n", false};
   }
-  if (r == kReadEnd) return {"", false};
-  return {std::string(1, static_cast<char>(r)), false};
+  return ResultOf(r);
 }
 
 int SkipSchemaLines() {
@@ -72,10 +80,8 @@ ReadResult SkipBetweenItems() {
     if (c == ' ' || c == '\t') {
       ++cursor.position;
       const int r = NextSchemaChar();
-      if (r == kReadStop) return {"", true};
       if (r == kReadLineEnd) continue;
-      if (r == kReadEnd) return {"", false};
-      return {std::string(1, static_cast<char>(r)), false};
+      return ResultOf(r);
     }
     if (c == '\n') {
       ++cursor.position;

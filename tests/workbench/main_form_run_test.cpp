@@ -39,6 +39,16 @@ std::int32_t Position(MainForm& form) {
   return form.engine()->GetProgress(size, file);
 }
 
+// A started window whose project is the parenthesis schema and "a (b) c".
+auto StartedWithParenProject(WorkbenchApp& app) {
+  app.write("schema.txt", kParenSchema);
+  app.write("source.txt", "a (b) c");
+  auto form = app.started();
+  form->state().schemaPath = app.path("schema.txt");
+  form->state().sourcePath = app.path("source.txt");
+  return form;
+}
+
 }  // namespace
 
 class MainFormRunTest : public QObject {
@@ -59,11 +69,7 @@ class MainFormRunTest : public QObject {
 
 void MainFormRunTest::goRunsSchemaThenSourceFromDisk() {
   WorkbenchApp app;
-  app.write("schema.txt", kParenSchema);
-  app.write("source.txt", "a (b) c");
-  auto form = app.started();
-  form->state().schemaPath = app.path("schema.txt");
-  form->state().sourcePath = app.path("source.txt");
+  auto form = StartedWithParenProject(app);
   form->mnuGo->trigger();
 
   QCOMPARE(form->state().result.text, std::string("a[*]c"));
@@ -132,11 +138,7 @@ void MainFormRunTest::rootEntriesAreRefused() {
 // moves between steps; Resume lets the run finish.
 void MainFormRunTest::stepAdvancesOneStepAtATimeUntilResumed() {
   WorkbenchApp app;
-  app.write("schema.txt", kParenSchema);
-  app.write("source.txt", "a (b) c");
-  auto form = app.started();
-  form->state().schemaPath = app.path("schema.txt");
-  form->state().sourcePath = app.path("source.txt");
+  auto form = StartedWithParenProject(app);
   form->mnuSuspend->trigger();
   QCOMPARE(form->mnuSuspend->text(), QStringLiteral("R&esume"));
 
@@ -167,11 +169,7 @@ void MainFormRunTest::stepAdvancesOneStepAtATimeUntilResumed() {
 
 void MainFormRunTest::stopDuringTheSchemaSkipsTheSource() {
   WorkbenchApp app;
-  app.write("schema.txt", kParenSchema);
-  app.write("source.txt", "a (b) c");
-  auto form = app.started();
-  form->state().schemaPath = app.path("schema.txt");
-  form->state().sourcePath = app.path("source.txt");
+  auto form = StartedWithParenProject(app);
   form->mnuSuspend->trigger();
   {
     Driver driver(form.get(), [&](int tick) {

@@ -11,22 +11,14 @@
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/global_queue.h"
 #include "schema_test_support.h"
+#include "support/worked_example.h"
 
 namespace tralvex {
 namespace {
 
 using schema_test::CompileText;
 
-const char kExampleText[] =
-    "Example\r\n"
-    "\\\\\r\n"
-    "-r  \"(\".s  >paren  :\"[\"\r\n"
-    "    .w  .&\r\n"
-    "paren  \")\".s  <  :\"]\"\r\n"
-    "    .w  :\"*\"\r\n"
-    "-  .eot  .end\r\n"
-    "|\r\n"
-    "a (b) c\r\n";
+const std::string kExampleText = std::string(test_support::kParenthesisSchema) + "|\r\na (b) c\r\n";
 
 class CompilerTest : public schema_test::SchemaTest {
  protected:

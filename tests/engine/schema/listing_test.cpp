@@ -8,21 +8,28 @@
 #include "schema_test_support.h"
 #include "tralvex/converter_engine.h"
 #include "tralvex/engine_error.h"
+#include "support/worked_example.h"
 
 namespace tralvex {
 namespace {
 
 using schema_test::CompileText;
 
-const char kExampleSchema[] =
+// The statements behind the two backslashes, then the end marker and a text.
+const std::string kExampleSchema =
+    std::string(test_support::kParenthesisSchema).substr(std::string(test_support::kParenthesisSchema).find("\\\\") + 2) +
+    "|\r\na (b) c\r\n";
+
+// How PrintEventStatement(3) shows the "(" statement of that schema.
+const char kStatement3Listing[] =
     "\r\n"
-    "-r  \"(\".s  >paren  :\"[\"\r\n"
-    "    .w  .&\r\n"
-    "paren  \")\".s  <  :\"]\"\r\n"
-    "    .w  :\"*\"\r\n"
-    "-  .eot  .end\r\n"
-    "|\r\n"
-    "a (b) c\r\n";
+    "EVENT-STATEMENT 3\r\n"
+    "     nest  -r      \r\n"
+    "  pattern  (.s\r\n"
+    "    scope  u\r\n"
+    "    queue    =   paren...  state_shift=1\r\n"
+    "  :   [/P.&..\r\n"
+    " \r\n";
 
 class ListingTest : public schema_test::SchemaTest {};
 
@@ -30,15 +37,7 @@ TEST_F(ListingTest, EventStatementsOfTheWorkedExample) {
   CompileText(kExampleSchema);
   ClearConsole();
   PrintEventStatement(3);
-  EXPECT_EQ(Console(),
-            "\r\n"
-            "EVENT-STATEMENT 3\r\n"
-            "     nest  -r      \r\n"
-            "  pattern  (.s\r\n"
-            "    scope  u\r\n"
-            "    queue    =   paren...  state_shift=1\r\n"
-            "  :   [/P.&..\r\n"
-            " \r\n");
+  EXPECT_EQ(Console(), kStatement3Listing);
   ClearConsole();
   PrintEventStatement(2);
   EXPECT_EQ(Console(),
@@ -168,15 +167,7 @@ TEST(ListingThroughEngine, CompiledSchemaOfTheWorkedExample) {
   sink.written.clear();
   engine.PrintCompiledSchema();
   const std::string& listing = sink.written;
-  const std::string statement3 =
-      "\r\n"
-      "EVENT-STATEMENT 3\r\n"
-      "     nest  -r      \r\n"
-      "  pattern  (.s\r\n"
-      "    scope  u\r\n"
-      "    queue    =   paren...  state_shift=1\r\n"
-      "  :   [/P.&..\r\n"
-      " \r\n";
+  const std::string statement3 = kStatement3Listing;
   EXPECT_EQ(listing.rfind("\r\n\r\nCOMPILED SCHEMA:\r\n", 0), 0u) << listing;
   EXPECT_NE(listing.find(statement3), std::string::npos) << listing;
   EXPECT_NE(listing.find("EVENT-STATEMENT 7\r\n"), std::string::npos);
