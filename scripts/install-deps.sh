@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev libvulkan-dev
   xvfb xauth
   gawk flex perl sed time
+  libxml2-utils
   clang libclang-rt-14-dev
 )
 

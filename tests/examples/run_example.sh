@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Converts one bundled example as the workbench's "Go" does (the schema,
 # then the source, both from disk) in a copy of its folder, and compares the
-# RESULT_FILES tree it writes with the expected one, byte for byte.
+# RESULT_FILES tree it writes with the expected one, byte for byte; the
+# HTML pages among the results must also parse cleanly (check_html.sh).
 # Usage: run_example.sh TRALVEX PROJECT_FILE EXPECTED_FOLDER WORK_FOLDER
 set -euo pipefail
 tralvex=$(realpath "$1") project=$(realpath "$2") expected=$(realpath "$3") work=$4
+here=$(dirname "$(realpath "$0")")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -38,4 +40,10 @@ if [ "$status" != 0 ]; then
 fi
 [ -d RESULT_FILES ] || fail "no RESULT_FILES folder was written"
 diff -r "$expected" RESULT_FILES || fail "results differ from $expected"
+
+# Every HTML page the example writes must parse cleanly.
+mapfile -t pages < <(find RESULT_FILES -type f \( -name '*.htm' -o -name '*.html' \) | sort)
+if [ ${#pages[@]} -gt 0 ]; then
+  bash "$here/check_html.sh" "${pages[@]}" || fail "an HTML result does not parse cleanly"
+fi
 echo "$(basename "$project"): results equal the expected ones"
