@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "cli/console_binding.h"
+#include "cli/interrupt.h"
 #include "cli/options.h"
 #include "cli/stream_sink.h"
 #include "tralvex/converter_engine.h"
@@ -67,8 +69,9 @@ int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine) {
       return tralvex::cli::kExitUsage;
     }
   }
+  const tralvex::cli::StopOnSignal interrupt(engine);
   tralvex::cli::StreamSink sink(console.get());
-  engine.give_write_method(&sink, o.web ? "W" : "D");
+  const tralvex::cli::ConsoleBinding binding(engine, sink, o.web ? "W" : "D");
   if (o.debug) engine.SetDebugOn();
 
   const bool sourceGiven = o.source.has_value() || o.text.has_value();
@@ -83,6 +86,11 @@ int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine) {
   }
 
   int status = engine.FailureReportCount() > 0 ? tralvex::cli::kExitFailureReported : tralvex::cli::kExitOk;
+  if (interrupt.Signal() != 0) {
+    // A stopped run's result is not the result: no result file is written.
+    tralvex::cli::ReportInterruption(interrupt.Signal(), console.get());
+    return tralvex::cli::InterruptedExitStatus(interrupt.Signal());
+  }
   const std::optional<std::string> resultTarget =
       o.result ? o.result : (o.SourceIsScreenText() ? std::optional<std::string>("-") : std::nullopt);
   if (resultTarget) {

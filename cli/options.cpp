@@ -14,7 +14,7 @@ constexpr const char* kFooter =
     "or '-' to convert standard input. The console goes to standard error unless --console\n"
     "or --quiet says otherwise.\n"
     "Exit status: 0 no failure reported, 1 a failure report ended a text or stopped the run,\n"
-    "2 usage error or missing SCHEMA/SOURCE.";
+    "2 usage error or missing SCHEMA/SOURCE, 130/143 stopped by SIGINT/SIGTERM.";
 
 ParsedCommandLine UsageError(const std::string& message) {
   std::cerr << "tralvex: " << message << "\n";

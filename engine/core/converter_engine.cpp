@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "common/letter_case.h"
 #include "engine/core/creation.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/output.h"
 #include "engine/core/run_driver.h"
 #include "engine/core/settings_commands.h"
+#include "engine/core/stop_request.h"
 #include "engine/core/version.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/global_queue.h"
@@ -15,7 +17,23 @@
 
 namespace tralvex {
 
-ConverterEngine::ConverterEngine() { RunCreationSequence(); }
+namespace {
+
+// The console object that receives console texts now.
+OutputSink* ConsoleInUse() {
+  const OutputBinding& out = State().output;
+  return out.desktopMode ? out.console : out.web;
+}
+
+// The console object that will be in use after binding `object` in `mode`.
+OutputSink* ConsoleAfterBinding(OutputSink* object, const std::string& mode) {
+  const std::string upper = UpperCase(mode);
+  return upper == "D" || upper == "W" ? object : ConsoleInUse();
+}
+
+}  // namespace
+
+ConverterEngine::ConverterEngine() : stopRequest_(&StopRequest()) { RunCreationSequence(); }
 ConverterEngine::~ConverterEngine() { State().diskVariables.reset(); }
 
 std::int32_t ConverterEngine::GetProgress(std::int32_t& CurrFileSize_par, std::string& FileInProgress_par) {
@@ -27,6 +45,11 @@ std::int32_t ConverterEngine::GetProgress(std::int32_t& CurrFileSize_par, std::s
 std::string ConverterEngine::GetVariableByName(const std::string& vn) { return GetVariable(vn); }
 
 void ConverterEngine::give_write_method(OutputSink* out_put_object, const std::string& WebOrDesk) {
+  // The object let go may not live much longer: the disk variables are closed
+  // while their closing lines can still reach it.
+  OutputSink* const inUse = ConsoleInUse();
+  if (inUse != nullptr && inUse != ConsoleAfterBinding(out_put_object, WebOrDesk) && State().diskVariables)
+    State().diskVariables->CloseAllVariables();
   BindOutput(out_put_object, WebOrDesk);
 }
 
@@ -43,11 +66,13 @@ void ConverterEngine::PrintRunTimeHelp() { ::tralvex::PrintRunTimeHelp(); }
 
 void ConverterEngine::Go(const std::string& EntryToProcess_Variant, const std::string& TextToProcess_Variant,
                          const std::string& TakeSourceFromDisk_v, const std::string& SaveResultsToDisk_v) {
+  TakeStopRequest();
   ::tralvex::Go(EntryToProcess_Variant, TextToProcess_Variant, TakeSourceFromDisk_v, SaveResultsToDisk_v);
 }
 
 void ConverterEngine::Go(const std::string& EntryToProcess_Variant, std::string&& TextToProcess_Variant,
                          const std::string& TakeSourceFromDisk_v, const std::string& SaveResultsToDisk_v) {
+  TakeStopRequest();
   ::tralvex::Go(EntryToProcess_Variant, std::move(TextToProcess_Variant), TakeSourceFromDisk_v, SaveResultsToDisk_v);
 }
 
@@ -88,6 +113,8 @@ void ConverterEngine::command_stop() {
   State().flags.stop = true;
   State().flags.endOfText = true;
 }
+
+void ConverterEngine::RequestStop() { stopRequest_->store(true, std::memory_order_relaxed); }
 
 bool ConverterEngine::ToggleDebug() {
   bool& debug = State().flags.debug;

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_state.h"
 #include "engine/core/settings_commands.h"
+#include "engine/core/stop_request.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/compiler.h"
@@ -77,6 +78,7 @@ void RunCreationSequence() {
   s.cursor.position = 1;
   RunFlags& flags = s.flags;
   flags.debug = flags.programDebug = flags.stepPermitted = flags.suspended = flags.stop = flags.endOfText = false;
+  StopRequest().store(false, std::memory_order_relaxed);
   SetNestDepth(1);
   CompileSchema();
   s.stats.dialogNumber = 0;
@@ -88,6 +90,7 @@ void RunCreationSequence() {
 
   s.nest.levels[1] = kRootState;
   s.nest.levels[2] = kSchemaState;
+  s.nest.indentCountsValid = 0;
   SetNestDepth(2);
   s.stats.maxNestDepth = 2;
 

@@ -143,6 +143,10 @@ struct Nest {
   std::vector<std::int32_t> levels = std::vector<std::int32_t>(kInitialNestLevels + 1, 0);
   std::int32_t depth = 1;
   std::uint64_t generation = 0;  // bumped whenever depth or a level changes
+  // indentCounts[k]: the indenting levels among levels 1..k, valid for k up to
+  // indentCountsValid; whoever changes a level lowers the mark (nest_indent.h).
+  std::vector<std::int32_t> indentCounts = std::vector<std::int32_t>(1, 0);
+  std::int32_t indentCountsValid = 0;
 };
 
 // One entry of the global queue: a row of the compiled action table, or a

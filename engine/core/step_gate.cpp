@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/stop_request.h"
+
 namespace tralvex {
 
 namespace {
@@ -28,11 +30,13 @@ namespace step_gate_detail {
 
 void YieldDue() {
   yieldCalls = 0;
+  TakeStopRequest();
   if (State().output.host == nullptr) return;
   if (Clock::now() - lastHostYield >= kYieldInterval) HostYield();
 }
 
 bool StepGateSlow() {
+  TakeStopRequest();
   RunFlags& flags = State().flags;
   if (flags.endOfText) return true;
   if (flags.suspended) {
@@ -42,6 +46,7 @@ bool StepGateSlow() {
     while (!flags.stepPermitted && flags.suspended && !flags.endOfText && State().output.host != nullptr) {
       std::this_thread::sleep_for(kSuspendedPause);
       HostYield();
+      TakeStopRequest();
     }
     flags.stepPermitted = false;
   } else if (yieldCalls >= kCallsPerClockCheck) {

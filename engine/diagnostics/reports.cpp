@@ -21,9 +21,18 @@ constexpr std::size_t kSavedErrorLimit = 2000;
 constexpr std::size_t kReportPartLimit = 200;
 constexpr Pos kFragmentReach = 150;
 
-void MessageBox(const std::string& text, std::size_t limit) {
+// Shows the box through the host; without one the text goes to the console
+// (unless the caller writes it there itself) and to the console object as an
+// unshown message, so that no failure goes unreported.
+void MessageBox(const std::string& text, std::size_t limit, bool onConsoleAnyway) {
   const OutputBinding& out = State().output;
-  if (out.messageBoxesPermitted && out.host != nullptr) out.host->MessageBox(text.substr(0, limit));
+  if (out.messageBoxesPermitted && out.host != nullptr) {
+    out.host->MessageBox(text.substr(0, limit));
+    return;
+  }
+  OutputSink* const console = out.desktopMode ? out.console : out.web;
+  if (console != nullptr) console->UnshownMessage(text.substr(0, limit));
+  if (!onConsoleAnyway) WriteLine(text);
 }
 
 std::string Truncated(const std::string& text, const char* marker) {
@@ -77,10 +86,10 @@ void MessageBoxSavedError(const std::string& context) {
   const Diagnostics& d = State().diag;
   MessageBox("Exception " + std::to_string(d.savedNumber) + " " + d.savedDescription + kCrLf + "in: " +
                  d.statusLine + kCrLf + context,
-             kSavedErrorLimit);
+             kSavedErrorLimit, false);
 }
 
-void ShowMessage(const std::string& text) { MessageBox(text, kShowMessageLimit); }
+void ShowMessage(const std::string& text) { MessageBox(text, kShowMessageLimit, true); }
 
 void ReportError(const std::string& text) {
   ShowMessage(text);

@@ -8,9 +8,11 @@
 
 namespace tralvex {
 
-// Message box of the first 2000 characters of the saved error + status line + context.
+// Message box of the first 2000 characters of the saved error + status line +
+// context; when no host shows it, the whole text is written to the console.
 void MessageBoxSavedError(const std::string& context);
-// Message box (first 1000 characters) when message boxes are permitted.
+// Message box (first 1000 characters) when message boxes are permitted; every
+// caller also writes the text to the console.
 void ShowMessage(const std::string& text);
 // ShowMessage, then write-line.
 void ReportError(const std::string& text);

@@ -8,6 +8,7 @@
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter_internal.h"
+#include "engine/runtime/nest_indent.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/schema/listing.h"
@@ -16,8 +17,6 @@ namespace tralvex {
 namespace {
 
 using namespace std::string_view_literals;
-
-constexpr std::int32_t kIndentingState = 5;  // the built-in state "-s"
 
 enum class Take { Entry, Nothing, QueueEmpty };
 
@@ -57,6 +56,7 @@ void StateShift(EngineState& s, const ActionRecord& entry) {
   if (entry.stateIndex != 1 && level != entry.stateIndex) {
     level = entry.stateIndex;
     ++nest.generation;
+    NoteNestLevelChanged(nest, depth);
   }
   if (depth > s.stats.maxNestDepth) s.stats.maxNestDepth = depth;
 }
@@ -158,11 +158,12 @@ void proc_Queue() {
 }
 
 std::string ComputePendingBreak() {
-  const EngineState& s = State();
+  const std::string& indent = State().settings.indent;
   std::string pending = "\r\n";
-  for (std::int32_t level = 1; level <= s.nest.depth; ++level)
-    if (s.settings.make_indent_at_each_state || s.nest.levels[static_cast<std::size_t>(level)] == kIndentingState)
-      pending += s.settings.indent;
+  if (indent.empty()) return pending;
+  const std::int32_t levels = IndentingLevels();
+  pending.reserve(pending.size() + indent.size() * static_cast<std::size_t>(levels));
+  for (std::int32_t i = 0; i < levels; ++i) pending += indent;
   return pending;
 }
 

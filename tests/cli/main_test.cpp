@@ -1,72 +1,14 @@
 // The runner as a user calls it: a child process with arguments, standard
 // input, and its standard output, standard error and exit status.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "support/worked_example.h"
+#include "cli/cli_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kWorkedSchema = tralvex::test_support::kParenthesisSchema;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string Quoted(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class CliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tralvex-cli-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    WriteFile(dir / "schema.txt", kWorkedSchema);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
-  // Runs the runner in the temp folder; stdin is the given text.
-  Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
-    WriteFile(dir / "stdin", input);
-    std::string command = "cd " + Quoted(dir.string()) + " && " + Quoted(TRALVEX_CLI);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " <stdin >stdout 2>stderr";
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = ReadFile(dir / "stdout");
-    o.err = ReadFile(dir / "stderr");
-    return o;
-  }
-
-  fs::path dir;
-};
+using namespace tralvex::cli_test;
 
 bool IsOneLine(const std::string& text) {
   return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -9,8 +10,22 @@
 
 namespace tralvex {
 
-// The engine's facade. It holds no data: every object of a thread is a handle
-// on the thread's one engine store, and constructing an object resets it.
+// The engine's facade. Every object of a thread is a handle on the thread's
+// one engine store, and constructing an object resets it.
+//
+// Lifetime of what a host binds. The engine keeps the pointers given to
+// give_write_method and SetHost and calls them until they are replaced or
+// unbound, also from its destructor: destroying the engine closes the disk
+// variables still open and writes their "Closing file" lines to the console.
+// So a host either keeps its console object and host alive until the engine
+// is gone, or unbinds them first:
+//
+//   engine.give_write_method(nullptr, "D");  // closing lines go out here
+//   engine.SetHost(nullptr);
+//
+// Unbinding or replacing the console object in use first closes every disk
+// variable still open, writing the closing lines through the object being
+// let go; nothing is written through an object once it is unbound.
 class TRALVEX_API ConverterEngine {
  public:
   ConverterEngine();
@@ -40,6 +55,11 @@ class TRALVEX_API ConverterEngine {
   bool IsSuspended();
   bool IsDebugOn();
   void command_stop();
+  // The same stop asked from outside the run: safe to call from a signal
+  // handler or from another thread while Go runs on the engine's thread (a
+  // single lock-free store). The run notices it within a few steps and ends
+  // as after command_stop; a Go called later returns at once.
+  void RequestStop();
   bool ToggleDebug();
   std::string GetResultText();
   // The same text handed to sink.Write() without a copy of it in between.
@@ -50,6 +70,10 @@ class TRALVEX_API ConverterEngine {
   // Number of failure reports that ended a text or stopped processing since
   // this object was created (an unanswered "exc" event counts as one).
   std::int32_t FailureReportCount() const;
+
+ private:
+  // The stop request of the store of the thread that created this object.
+  std::atomic<bool>* stopRequest_;
 };
 
 }  // namespace tralvex

@@ -14,6 +14,10 @@ class TRALVEX_API OutputSink {
   virtual ~OutputSink() = default;
   virtual void writes(const std::string& text) { (void)text; }
   virtual void Write(const std::string& text) { (void)text; }
+  // A message-box text that no host showed as a box (no host bound, or
+  // message boxes not permitted). The console gets the same text as well, so
+  // a host without boxes may ignore this or show the text elsewhere.
+  virtual void UnshownMessage(const std::string& text) { (void)text; }
 };
 
 // Services of the caller's window system that the engine may use while it

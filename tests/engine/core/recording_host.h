@@ -22,17 +22,20 @@ class RecordingSink : public OutputSink {
     webCalls.push_back(text);
     web += text;
   }
+  void UnshownMessage(const std::string& text) override { unshown.push_back(text); }
   void Clear() {
     desktopCalls.clear();
     webCalls.clear();
     desktop.clear();
     web.clear();
+    unshown.clear();
   }
 
   std::vector<std::string> desktopCalls;
   std::vector<std::string> webCalls;
   std::string desktop;
   std::string web;
+  std::vector<std::string> unshown;  // message-box texts no host showed
 };
 
 class ScriptedHost : public EngineHost {

@@ -199,6 +199,33 @@ TEST_F(ReportsTest, SavedErrorBox) {
   SaveError(2048, "bad thing");
   MessageBoxSavedError("in here");
   EXPECT_EQ(host.boxes, std::vector<std::string>{"Exception 2048 bad thing\r\nin: status\r\nin here"});
+  EXPECT_EQ(sink.desktop, "");
+  EXPECT_TRUE(sink.unshown.empty());
+}
+
+// Without a host to show them, box texts are never lost: each reaches the
+// console once, whole, and the console object gets the box text as well.
+TEST_F(ReportsTest, BoxTextsNoHostShowsReachTheConsole) {
+  State().output.host = nullptr;
+  const std::string description(2500, 'd');
+  SaveError(2064, description);
+  MessageBoxSavedError("in here");
+  const std::string box = "Exception 2064 " + description + "\r\nin: status\r\nin here";
+  EXPECT_EQ(sink.desktop, box + "\r\n");
+  EXPECT_EQ(sink.unshown, std::vector<std::string>{box.substr(0, 2000)});
+
+  sink.Clear();
+  ReportError("written by the report itself");
+  EXPECT_EQ(sink.desktop, "written by the report itself\r\n");
+  EXPECT_EQ(sink.unshown, std::vector<std::string>{"written by the report itself"});
+
+  sink.Clear();
+  State().output.host = &host;
+  State().output.messageBoxesPermitted = false;
+  MessageBoxSavedError("not permitted");
+  EXPECT_NE(sink.desktop.find("in: status\r\nnot permitted\r\n"), std::string::npos);
+  EXPECT_EQ(sink.unshown.size(), 1u);
+  EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(ReportsTest, DebugPrintsOnlyWithDebugOn) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/engine_state.h"
 #include "engine/runtime/global_queue.h"
+#include "engine/runtime/nest_indent.h"
 #include "engine/runtime/variables.h"
 
 #include "support/console_capture.h"
@@ -121,6 +122,7 @@ class RuntimeFixture : public ::testing::Test {
     nest.depth = static_cast<std::int32_t>(levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) nest.levels[i + 1] = levels[i];
     ++nest.generation;
+    NoteNestLevelChanged(nest, 1);
   }
 
   // Queues entries so that they run in the order given.
