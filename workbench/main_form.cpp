@@ -43,7 +43,7 @@ void WorkbenchHost::MessageBox(const std::string& text) {
 }
 
 MainForm::MainForm(const QStringList& commandLine, QWidget* parent)
-    : QMainWindow(parent), appFolder_(ApplicationFolder()), commandLine_(commandLine) {
+    : QMainWindow(parent), appFolder_(PrepareApplicationFolder()), commandLine_(commandLine) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString::fromLatin1(kTitle));
   createControls();
@@ -163,7 +163,13 @@ void MainForm::firstTick() {
     QStringList words;
     for (const QString& word : commandLine_)
       if (!word.trimmed().isEmpty()) words << word;
-    if (words.isEmpty()) {
+    if (words.isEmpty() && !startProject_.empty()) {
+      st_.projectPath = startProject_;
+      project_.load_Project();
+      project_.save_Preferences();
+      compiler_Reset();
+      project_.save_Project();
+    } else if (words.isEmpty()) {
       project_.load_PreferencesFile();
       project_.load_Project();
       compiler_Reset();

@@ -87,6 +87,9 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   // Replaces what ending the program does (tests, screenshots); the default
   // leaves the event loop, or the process when a run is still on the stack.
   void setProgramEnder(std::function<void(int)> ender) { ender_ = std::move(ender); }
+  // The first timer tick opens this project file (absolute) as Project
+  // "&Open" does, instead of the one in the preferences.
+  void openProjectAtStart(const std::string& path) { startProject_ = path; }
 
   // Run control.
   void compiler_StartIfNone();
@@ -210,6 +213,7 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   WorkbenchState st_;
   std::string appFolder_;
   QStringList commandLine_;
+  std::string startProject_;
   std::unique_ptr<tralvex::ConverterEngine> engine_;
   int runDepth_ = 0;
   WorkbenchHost host_{*this};
