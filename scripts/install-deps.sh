@@ -12,6 +12,7 @@ packages=(
   gawk flex perl sed time
   libxml2-utils
   clang libclang-rt-14-dev
+  scdoc man-db desktop-file-utils shared-mime-info dpkg-dev file
 )
 
 missing=()
