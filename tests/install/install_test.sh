@@ -60,10 +60,15 @@ public_headers=$(cd "$source/engine/include" && find . -type f | sort)
 [ "$installed_headers" = "$public_headers" ] || fail "installed headers differ from the public ones: $installed_headers"
 
 # --- each public header compiles on its own ---------------------------------
+# (side by side: each compile is mostly the standard headers)
+checks=()
 for header in "$prefix"/include/tralvex/*.h; do
   echo "#include <tralvex/$(basename "$header")>" |
-    c++ -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" -x c++ - ||
-    fail "$(basename "$header") does not compile on its own"
+    c++ -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" -x c++ - &
+  checks+=("$!:$(basename "$header")")
+done
+for check in "${checks[@]}"; do
+  wait "${check%%:*}" || fail "${check#*:} does not compile on its own"
 done
 
 # --- the installed programs -------------------------------------------------
