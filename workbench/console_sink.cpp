@@ -69,25 +69,41 @@ double Console::Now() {
 }
 
 void Console::console_WriteBuffered(const std::string& text) {
-  if (flushDue() || static_cast<int>(pending.size()) > flushThreshold) console_Flush(text);
-  else pending += text;
+  pending += text;
+  if (flushDue()) console_Flush("");
+  else if (static_cast<int>(pending.size()) > flushThreshold) writePendingToFile();
+}
+
+bool Console::writePendingToFile() {
+  try {
+    OpenAndAppendToFile(file, pending);
+  } catch (...) {
+    reportFailure();
+    return false;
+  }
+  boxPending_ += pending;
+  pending.clear();
+  // Four bytes per character at most: what is cut here lies beyond what the box keeps.
+  const std::size_t keep = 4 * static_cast<std::size_t>(std::max(boxLimit, 1));
+  if (boxPending_.size() > 2 * keep) boxPending_.erase(0, boxPending_.size() - keep);
+  return true;
 }
 
 void Console::console_Flush(const std::string& text) {
   pending += text;
-  if (pending.empty()) return;
-  try {
-    OpenAndAppendToFile(file, pending);
-    console_AppendToBox(pending, box_, boxLimit, file);
-    pending.clear();
-    nextFlushTime_ = Now() + 0.1;
-  } catch (...) {
-    const tralvex::EngineError error = CaughtWorkbenchError();
-    const std::string message = "Exception " + std::to_string(error.number()) + " " + error.description() +
-                                "\r\nwhen saving console " + file;
-    console_AppendToBox(message, box_, boxLimit, file);
-    if (onFailure) onFailure(error, message);
-  }
+  if (pending.empty() && boxPending_.empty()) return;
+  if (!writePendingToFile()) return;
+  console_AppendToBox(boxPending_, box_, boxLimit, file);
+  boxPending_.clear();
+  nextFlushTime_ = Now() + 0.1;
+}
+
+void Console::reportFailure() {
+  const tralvex::EngineError error = CaughtWorkbenchError();
+  const std::string message = "Exception " + std::to_string(error.number()) + " " + error.description() +
+                              "\r\nwhen saving console " + file;
+  console_AppendToBox(message, box_, boxLimit, file);
+  if (onFailure) onFailure(error, message);
 }
 
 void putout::writes(const std::string& text) {

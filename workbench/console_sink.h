@@ -2,7 +2,9 @@
 
 // The console: every text the engine and the workbench write goes to the
 // console file in full and to the console box, which keeps only its recent
-// part. Engine output is buffered for up to 0.1 s or 1000 characters.
+// part. Engine output reaches the file in batches of about 1000 characters
+// and the box at most every 0.1 s, cut to the box's size beforehand, so
+// that large outputs cost amortised constant time per character.
 
 #include <functional>
 #include <string>
@@ -34,7 +36,9 @@ class Console {
   // Called with the failure and its location when the console file cannot be written.
   std::function<void(const tralvex::EngineError&, const std::string&)> onFailure;
 
+  // Hot path: once per engine write.
   void console_WriteBuffered(const std::string& text);
+  // Pending text and text to the file and the box at once.
   void console_Flush(const std::string& text);
   void console_WriteLine(const std::string& text) { console_Flush(text + "\r\n"); }
   void console_Write(const std::string& text) { console_Flush(text); }
@@ -46,8 +50,15 @@ class Console {
   void holdUntil(double time) { nextFlushTime_ = time; }
 
  private:
+  // Appends pending to the file and moves it to boxPending_; false (after
+  // the failure report) when the file cannot be written.
+  bool writePendingToFile();
+  void reportFailure();
+
   QPlainTextEdit* box_;
   double nextFlushTime_ = 0;
+  // Written to the file, not yet shown; never longer than the box can show.
+  std::string boxPending_;
 };
 
 // The console object the engine writes to (bound with give_write_method, "D").

@@ -29,6 +29,18 @@ class InteractiveDialogs : public DialogService {
     }
   }
 
+  Answer saveDiscardCancel(QWidget* parent, const QString& text, const QString& title) override {
+    switch (QMessageBox::question(parent, title, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                  QMessageBox::Save)) {
+      case QMessageBox::Save:
+        return Answer::Save;
+      case QMessageBox::Discard:
+        return Answer::Discard;
+      default:
+        return Answer::Cancel;
+    }
+  }
+
   bool input(QWidget* parent, const QString& prompt, const QString& title, QString& value) override {
     bool ok = false;
     const QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, value, &ok);
@@ -65,8 +77,51 @@ InteractiveDialogs& Interactive() {
 
 DialogService* installed = nullptr;
 
+DialogService& InForce() { return installed != nullptr ? *installed : Interactive(); }
+
+// Forwards every call to the service in force, with message texts cut.
+class CuttingGate : public DialogService {
+ public:
+  void message(QWidget* parent, const QString& text, const QString& title) override {
+    InForce().message(parent, text.left(kMessageBoxLimit), title);
+  }
+  Answer question(QWidget* parent, const QString& text, const QString& title, bool withCancel) override {
+    return InForce().question(parent, text.left(kMessageBoxLimit), title, withCancel);
+  }
+  Answer saveDiscardCancel(QWidget* parent, const QString& text, const QString& title) override {
+    return InForce().saveDiscardCancel(parent, text.left(kMessageBoxLimit), title);
+  }
+  bool input(QWidget* parent, const QString& prompt, const QString& title, QString& value) override {
+    return InForce().input(parent, prompt.left(kMessageBoxLimit), title, value);
+  }
+  QString openFileName(QWidget* parent, const QString& title, const QString& folder,
+                       const QString& filter) override {
+    return InForce().openFileName(parent, title, folder, filter);
+  }
+  QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
+                       const QString& filter) override {
+    return InForce().saveFileName(parent, title, folder, filter);
+  }
+  bool chooseFont(QWidget* parent, QFont& font) override { return InForce().chooseFont(parent, font); }
+  int exec(QDialog* dialog) override { return InForce().exec(dialog); }
+};
+
 }  // namespace
 
-DialogService& Dialogs() { return installed != nullptr ? *installed : Interactive(); }
+DialogService::Answer DialogService::saveDiscardCancel(QWidget* parent, const QString& text, const QString& title) {
+  switch (question(parent, text, title, true)) {
+    case Answer::Yes:
+      return Answer::Save;
+    case Answer::No:
+      return Answer::Discard;
+    default:
+      return Answer::Cancel;
+  }
+}
+
+DialogService& Dialogs() {
+  static CuttingGate gate;
+  return gate;
+}
 
 void SetDialogs(DialogService* service) { installed = service; }

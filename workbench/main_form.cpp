@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "common/file_io.h"
 #include "workbench/app_paths.h"
@@ -44,6 +46,8 @@ void WorkbenchHost::MessageBox(const std::string& text) {
 
 MainForm::MainForm(const QStringList& commandLine, QWidget* parent)
     : QMainWindow(parent), appFolder_(PrepareApplicationFolder()), commandLine_(commandLine) {
+  for (const QString& word : commandLine_)
+    if (!word.trimmed().isEmpty()) unattended_ = true;
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString::fromLatin1(kTitle));
   createControls();
@@ -53,7 +57,12 @@ MainForm::MainForm(const QStringList& commandLine, QWidget* parent)
   startUp();
 }
 
-MainForm::~MainForm() { dropEngine(); }
+MainForm::~MainForm() {
+  dropEngine();
+  // The boxes report focus changes to buffers_ and to this window: they go
+  // while both are whole, not later with the window's base.
+  delete centralWidget();
+}
 
 void MainForm::startUp() {
   try {
@@ -121,8 +130,10 @@ bool MainForm::examplesFolderPresent() {
   } else {
     const std::string question = std::string("Extract ") + kExamplesArchiveName + "?\r\n\r\n" + notice + title +
                                  " must be restarted after extraction.";
-    if (Dialogs().question(this, FromBytes(question), QStringLiteral("Extracting ") + kExamplesName, false) ==
-        DialogService::Answer::Yes) {
+    if (unattended_) {
+      message(question);
+    } else if (Dialogs().question(this, FromBytes(question), QStringLiteral("Extracting ") + kExamplesName,
+                                  false) == DialogService::Answer::Yes) {
       QProcess::startDetached(FromBytes(archive), {});
       message("After following extraction prompts, and completing extraction, restart " + title + ".");
     }
@@ -142,6 +153,9 @@ void MainForm::Timer2_Timer() {
   if (ended_) return;
   if (!st_.initialised) firstTick();
   if (ended_) return;
+  const std::int64_t now = TickCount();
+  if (runDepth_ > 0 && lastTick_ > 0) longestTickGap_ = std::max(longestTickGap_, now - lastTick_);
+  lastTick_ = now;
   gui_ShowProgress();
   if (console_.flushDue()) console_.console_Flush("");
   // An engine call still on the stack (a listing runs outside PROCESSING too)
@@ -151,7 +165,8 @@ void MainForm::Timer2_Timer() {
     console_.console_Flush("");
     st_.initialised = false;
     dropEngine();
-    endProgram(0);
+    reportTickGap();
+    endProgram(unattended_ && runFailed_ ? 1 : 0);
   }
 }
 
@@ -165,8 +180,8 @@ void MainForm::firstTick() {
       if (!word.trimmed().isEmpty()) words << word;
     if (words.isEmpty() && !startProject_.empty()) {
       st_.projectPath = startProject_;
-      project_.load_Project();
-      project_.save_Preferences();
+      // A file that is no project is not remembered either.
+      if (project_.load_Project()) project_.save_Preferences();
       compiler_Reset();
       project_.save_Project();
     } else if (words.isEmpty()) {
@@ -179,6 +194,7 @@ void MainForm::firstTick() {
       st_.schemaPath = QFile::encodeName(words[0]).toStdString();
       if (words.size() > 1) st_.sourcePath = QFile::encodeName(words[1]).toStdString();
       project_.gui_FixAndDisplayNames();
+      if (!commandLinePathsExist()) return;
     }
     buffers_.tbb_Load(*txtResult, st_.result.text);
     mode_Set("EDIT", "NOHELP");
@@ -208,9 +224,30 @@ void MainForm::app_RequestExit() {
   st_.exitDeadline = TickCount() + 1000;
 }
 
+bool MainForm::commandLinePathsExist() {
+  for (const std::string* path : {&st_.schemaPath, &st_.sourcePath}) {
+    if (path->empty() || tralvex::PathExists(*path)) continue;
+    std::fprintf(stderr, "qelm: %s: no such file or folder\n", path->c_str());
+    endProgram(2);
+    return false;
+  }
+  return true;
+}
+
+void MainForm::btnEnd_Click() {
+  if (gui_ResolveUnsavedEdits({"SCHEMA", "SOURCE", "RESULT"})) app_RequestExit();
+}
+
 void MainForm::closeEvent(QCloseEvent* event) {
   event->ignore();
-  if (!ended_) app_RequestExit();
+  if (!ended_ && gui_ResolveUnsavedEdits({"SCHEMA", "SOURCE", "RESULT"})) app_RequestExit();
+}
+
+void MainForm::reportTickGap() const {
+  // For the benchmark: how long the window went without a timer tick during runs.
+  const QString file = qEnvironmentVariable("QELM_TICK_GAP_FILE");
+  if (file.isEmpty()) return;
+  std::ofstream(file.toStdString()) << longestTickGap_ << "\n";
 }
 
 void MainForm::endProgram(int code) {
@@ -243,9 +280,21 @@ void MainForm::releaseEngine() {
   engine_.reset();
 }
 
-void MainForm::message(const std::string& text) { Dialogs().message(this, FromBytes(text), QString::fromLatin1(kTitle)); }
+void MainForm::message(const std::string& text) {
+  if (!unattended_) {
+    Dialogs().message(this, FromBytes(text), QString::fromLatin1(kTitle));
+    return;
+  }
+  // Nobody answers boxes in command-line mode: the run must end by itself.
+  std::string line = text.substr(0, kMessageBoxLimit);
+  for (char& c : line)
+    if (c == '\r' || c == '\n') c = ' ';
+  std::fprintf(stderr, "qelm: %s\n", line.c_str());
+  console_.console_WriteBlock(text.substr(0, kMessageBoxLimit));
+}
 
 void MainForm::reportException(const tralvex::EngineError& error, const std::string& location) {
+  runFailed_ = true;
   st_.lastExceptionNumber = error.number();
   st_.lastExceptionDescription = error.description();
   if (st_.messageBoxesAllowed) message(ExceptionReportText(error, st_.currentActivity, location));

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,22 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void UserDontWait() override;
   bool userMustWait() const override { return st_.userMustWait; }
   void z_may_need_ExceptionFinalReport(const std::string& location);
+  // The tab captions: "*" after a page with unsaved edits, " (partial)" after
+  // RESULT when the last run ended with a failure report or a stop.
+  void gui_MarkTabs();
+  // Asks Save / Discard / Cancel for each named page that holds unsaved
+  // edits; false when the user cancelled or a save did not happen. With
+  // reloadDiscarded, a discarded SCHEMA or SOURCE page is read from its file again.
+  bool gui_ResolveUnsavedEdits(std::initializer_list<const char*> names, bool reloadDiscarded = false);
+  // The failure line: hidden when a run starts, shown when it ends with a
+  // failure report or a stop.
+  void gui_StartRunReport();
+  void gui_ShowFailure(const std::string& text);
+  // While a run is suspended: the nest top and the event in the control
+  // frame, and the current token selected on the SOURCE page when the run
+  // converts the text shown there.
+  void gui_ShowRunPoint();
+  bool resultPartial() const { return resultPartial_; }
   // The help box's text as the bytes of its file (line ends kept).
   void setHelpText(const std::string& bytes);
   std::string helpText() const;
@@ -136,6 +153,7 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void loadElement(ProjectElement element, const std::string& text) override;
   void consoleWrite(const std::string& text) override { console_.console_Write(text); }
   void showNames(const NameFields& names) override;
+  void elementSaved(ProjectElement element) override;
   void resetCompiler() override { compiler_Reset(); }
   void reportException(const tralvex::EngineError& error, const std::string& location) override;
   QWidget* dialogParent() override { return this; }
@@ -170,7 +188,7 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void cmdSetHex_Click();
   void cmdViewInDefaultBrowser_Click();
   void mnuReadMeAndLicense_Click();
-  void btnEnd_Click() { app_RequestExit(); }
+  void btnEnd_Click();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -192,11 +210,21 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void firstTick();
   void form_CenterOnScreen();
   void endProgram(int code);
+  // Command-line mode: a SCHEMA or SOURCE that does not exist ends the
+  // program with status 2 (one line on standard error); false then.
+  bool commandLinePathsExist();
+  // Writes the longest gap between timer ticks during runs to the file that
+  // QELM_TICK_GAP_FILE names (benchmarks).
+  void reportTickGap() const;
 
   // Runs one engine call with the run depth counted: while a call is on the
   // stack the engine is neither replaced nor dropped.
   template <typename Call>
   void runEngine(Call call);
+  // One engine Go, with the failure line shown when it ends with a failure report.
+  void runGo(const std::string& entry, const std::string& text, const std::string& fromDisk,
+             const std::string& save);
+  bool saveEdits(const std::string& name);
   tralvex::ConverterEngine& liveEngine();
   void setRunGroup(bool on);
   void gui_SetIndicator(bool on, QLabel* label);
@@ -224,6 +252,16 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   QFont windowFont_;
   LineEnd helpLineEnd_ = LineEnd::CrLf;
   QPointer<QWidget> focusBeforeWait_;
+  // Started with file names: no modal window waits for an answer; messages
+  // go to standard error and the console.
+  bool unattended_ = false;
+  bool runFailed_ = false;       // a run of this program ended with a failure report
+  bool resultPartial_ = false;   // the last run ended with a failure report or a stop
+  bool stoppedByUser_ = false;   // St&op during the current run
+  bool runningSource_ = false;   // the engine converts the text of the SOURCE page
+  std::int64_t runPointShown_ = 0;  // token start selected on the SOURCE page; 0 = none yet
+  std::int64_t lastTick_ = 0;    // steady milliseconds of the last Timer2 tick
+  std::int64_t longestTickGap_ = 0;  // while a run is on the stack
 
  public:
   // Controls, under the names of the window (also their objectName).
@@ -255,6 +293,9 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   QLabel* lblEscaped = nullptr;
   QLabel* lblDebug = nullptr;
   QLabel* lblSteps = nullptr;
+  QLabel* lblCaret[3] = {};          // "Line", "Column", "Position" over the caret boxes
+  QLabel* lblRunPoint = nullptr;     // nest top and event of a suspended run
+  QLabel* lblFailure = nullptr;      // the failure line of the last run
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
   // Menus and the items the modes switch.

@@ -99,9 +99,20 @@ void MainForm::createControls() {
     indicator->setAlignment(Qt::AlignCenter);
     gui_SetIndicator(false, indicator);
   }
+  const char* caretCaptions[3] = {"Line", "Column", "Position"};
+  for (int i = 0; i < 3; ++i) {
+    lblCaret[i] = Named(new QLabel(QString::fromLatin1(caretCaptions[i]), fraControl), "lblCaret");
+    lblCaret[i]->setProperty("index", i);
+  }
+  lblRunPoint = Named(new QLabel(fraControl), "lblRunPoint");
+  lblFailure = Named(new QLabel(fraControl), "lblFailure");
+  // Red on pale red, bold: it must read as an error at a glance.
+  lblFailure->setStyleSheet(QStringLiteral("QLabel { color: #b40000; background: #ffe4e4; font-weight: bold; }"));
+  lblFailure->hide();
 
   buffers_.display = {txtLines, txtPositionInLine, txtGlobalPosition, picScroll, shpScroll,
                       lblEscaped, cmdSetHex, lblWait};
+  for (int i = 0; i < 3; ++i) buffers_.display.captions[i] = lblCaret[i];
   console_.setBox(txtConsole);
 
   Timer1 = Named(new QTimer(this), "Timer1");
@@ -109,6 +120,8 @@ void MainForm::createControls() {
   Timer2 = Named(new QTimer(this), "Timer2");
 
   connect(tabElements, &QTabWidget::currentChanged, this, [this] { tab_ElementsClick(); });
+  for (ElementBox* page : {txtSchema, txtSource, txtResult})
+    connect(page, &ElementBox::editedChanged, this, &MainForm::gui_MarkTabs);
   connect(Timer1, &QTimer::timeout, this, &MainForm::Timer1_Timer);
   connect(Timer2, &QTimer::timeout, this, &MainForm::Timer2_Timer);
   connect(cmdSetHex, &QPushButton::clicked, this, &MainForm::cmdSetHex_Click);
@@ -142,8 +155,14 @@ void MainForm::createMenus() {
   const auto source = ProjectElement::Source;
 
   mnuProject = menu("mnuProject", "&Project");
-  item(mnuProject, "mnuNewProject", "&New", [this] { project_.mnuNewProject(); });
-  item(mnuProject, "mnuOpenProject", "&Open", [this] { project_.mnuOpenProject(); });
+  // What replaces a page's text asks about its unsaved edits first.
+  auto unsaved = [this](std::initializer_list<const char*> names) { return gui_ResolveUnsavedEdits(names); };
+  item(mnuProject, "mnuNewProject", "&New", [=, this] {
+    if (unsaved({"SCHEMA", "SOURCE"})) project_.mnuNewProject();
+  });
+  item(mnuProject, "mnuOpenProject", "&Open", [=, this] {
+    if (unsaved({"SCHEMA", "SOURCE"})) project_.mnuOpenProject();
+  });
   item(mnuProject, "mnuWithoutProject", "&Without Project", [this] { project_.mnuWithoutProject(); });
   Separator(mnuProject, "mnuDividor");
   item(mnuProject, "mnuSaveProject", "&Save", [this] { project_.mnuSaveProject(); });
@@ -153,22 +172,34 @@ void MainForm::createMenus() {
   addItem(mnuProject, "mnuTextBoxSizeLimit", "Text Box Size Limit", &MainForm::mnuTextBoxSizeLimit_Click);
 
   mnuSchema = menu("mnuSchema", "&Schema");
-  item(mnuSchema, "mnuNewSchema", "&New", [=, this] { project_.mnuNewElement(schema); });
-  item(mnuSchema, "mnuOpenSchema", "&Open", [=, this] { project_.mnuOpenElement(schema); });
+  item(mnuSchema, "mnuNewSchema", "&New", [=, this] {
+    if (unsaved({"SCHEMA"})) project_.mnuNewElement(schema);
+  });
+  item(mnuSchema, "mnuOpenSchema", "&Open", [=, this] {
+    if (unsaved({"SCHEMA"})) project_.mnuOpenElement(schema);
+  });
   addItem(mnuSchema, "mnuRunSchema", "&Run", &MainForm::mnuRunSchema_Click);
   Separator(mnuSchema, "mnuDividor2");
   item(mnuSchema, "mnuSaveSchema", "&Save", [=, this] { project_.mnuSaveElement(schema); });
   item(mnuSchema, "mnuSchemaSaveAs", "Save &As", [=, this] { project_.mnuElementSaveAs(schema); });
-  item(mnuSchema, "mnuExcludeSchema", "&Exclude", [=, this] { project_.mnuExcludeElement(schema); });
+  item(mnuSchema, "mnuExcludeSchema", "&Exclude", [=, this] {
+    if (unsaved({"SCHEMA"})) project_.mnuExcludeElement(schema);
+  });
 
   mnuSource = menu("mnuSource", "So&urce");
-  item(mnuSource, "mnuNewSource", "&New", [=, this] { project_.mnuNewElement(source); });
-  item(mnuSource, "mnuOpenSource", "&Open", [=, this] { project_.mnuOpenElement(source); });
+  item(mnuSource, "mnuNewSource", "&New", [=, this] {
+    if (unsaved({"SOURCE"})) project_.mnuNewElement(source);
+  });
+  item(mnuSource, "mnuOpenSource", "&Open", [=, this] {
+    if (unsaved({"SOURCE"})) project_.mnuOpenElement(source);
+  });
   addItem(mnuSource, "mnuRunSource", "&Run", &MainForm::mnuRunSource_Click);
   Separator(mnuSource, "mnuDividor3");
   item(mnuSource, "mnuSaveSource", "&Save", [=, this] { project_.mnuSaveElement(source); });
   item(mnuSource, "mnuSourceSaveAs", "Save &As", [=, this] { project_.mnuElementSaveAs(source); });
-  item(mnuSource, "mnuExcludeSource", "&Exclude", [=, this] { project_.mnuExcludeElement(source); });
+  item(mnuSource, "mnuExcludeSource", "&Exclude", [=, this] {
+    if (unsaved({"SOURCE"})) project_.mnuExcludeElement(source);
+  });
 
   mnuRunFromScreen = addItem(nullptr, "mnuRunFromScreen", "&Run", &MainForm::mnuRunFromScreen_Click);
   mnuGo = addItem(nullptr, "mnuGo", "&Go", &MainForm::mnuGo_Click);

@@ -18,7 +18,7 @@ namespace qelm {
 namespace {
 
 // Design geometry of the control frame and the window-position indicator.
-constexpr int kFrameHeight = 2310;  // whole pixels keep the rules exact
+constexpr int kFrameHeight = 2760;  // whole pixels keep the rules exact
 constexpr int kScrollWidth = 240;
 constexpr int kLabelLeft = 120;
 constexpr int kLabelWidth = 900;
@@ -27,9 +27,19 @@ constexpr int kRowHeight = 300;
 constexpr int kButtonHeight = 330;
 constexpr int kEndWidth = 2400;
 constexpr int kNameTops[4] = {150, 510, 870, 1230};
-constexpr int kIndicatorTop = 1890;
-constexpr int kPositionTops[2] = {1560, 1890};
-constexpr int kPositionWidths[3] = {900, 600, 900};
+// Left part: the name rows, the run point, the indicators, the failure line.
+constexpr int kRunPointTop = 1620;
+constexpr int kIndicatorTop = 1980;
+constexpr int kFailureTop = 2340;
+// Right part, below End: progress, the caret captions over their boxes
+// (line, column, position), hex with the escape and wait marks, the browser.
+constexpr int kProgressTop = 510;
+constexpr int kProgressHeight = 900;
+constexpr int kCaretCaptionTop = 1440;
+constexpr int kCaptionHeight = 240;
+constexpr int kCaretTop = 1680;
+constexpr int kHexTop = 2010;
+constexpr int kBrowserTop = 2340;
 
 }  // namespace
 
@@ -99,15 +109,19 @@ void MainForm::layoutControlFrame(int frameWidth) {
   SetGeometryInTwips(cmdException, {labelLeft + 3 * cell - clearWidth, kIndicatorTop, clearWidth, kButtonHeight});
   SetGeometryInTwips(lblSteps, {labelLeft + 3 * cell, kIndicatorTop, cell, kButtonHeight});
 
-  SetGeometryInTwips(picProgress, {endLeft, 510, endWidth, 660});
-  SetGeometryInTwips(cmdViewInDefaultBrowser, {endLeft, 1200, endWidth, kButtonHeight});
-  QWidget* rows[2][3] = {{txtGlobalPosition, cmdSetHex, lblEscaped}, {txtPositionInLine, lblWait, txtLines}};
-  for (int r = 0; r < 2; ++r) {
-    int left = endLeft;
-    for (int k = 0; k < 3; ++k) {
-      SetGeometryInTwips(rows[r][k], {left, kPositionTops[r], kPositionWidths[k], kRowHeight});
-      left += kPositionWidths[k];
-    }
+  const int leftWidth = endLeft - 75 - labelLeft;
+  SetGeometryInTwips(lblRunPoint, {labelLeft, kRunPointTop, leftWidth, kRowHeight});
+  SetGeometryInTwips(lblFailure, {labelLeft, kFailureTop, leftWidth, kButtonHeight});
+
+  SetGeometryInTwips(picProgress, {endLeft, kProgressTop, endWidth, kProgressHeight});
+  SetGeometryInTwips(cmdViewInDefaultBrowser, {endLeft, kBrowserTop, endWidth, kButtonHeight});
+  const int third = endWidth / 3;
+  QWidget* caret[3] = {txtLines, txtPositionInLine, txtGlobalPosition};
+  QWidget* marks[3] = {cmdSetHex, lblEscaped, lblWait};
+  for (int k = 0; k < 3; ++k) {
+    SetGeometryInTwips(lblCaret[k], {endLeft + k * third, kCaretCaptionTop, third, kCaptionHeight});
+    SetGeometryInTwips(caret[k], {endLeft + k * third, kCaretTop, third, kRowHeight});
+    SetGeometryInTwips(marks[k], {endLeft + k * third, kHexTop, third, kRowHeight});
   }
 }
 

@@ -51,9 +51,8 @@ void MainForm::gui_SetCurrentElementAndTabTo(const std::string& name) {
   if (name == "CONSOLE") {
     txtConsole->raise();
     txtConsole->setFocus();
-    for (QWidget* w : {static_cast<QWidget*>(cmdSetHex), static_cast<QWidget*>(lblWait), picScroll,
-                       static_cast<QWidget*>(txtLines), static_cast<QWidget*>(txtPositionInLine),
-                       static_cast<QWidget*>(txtGlobalPosition)})
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSetHex, lblWait, picScroll, txtLines, txtPositionInLine,
+                                                      txtGlobalPosition, lblCaret[0], lblCaret[1], lblCaret[2]})
       w->hide();
   } else if (PageIndex(name) > 0) {
     ElementBox& element = box(name);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "common/file_io.h"
 #include "workbench/main_form.h"
 #include "workbench/progress_box.h"
 
@@ -65,8 +66,31 @@ void MainForm::send_DebugAndSuspendToDll() {
   gui_ShowProgress();
 }
 
+void MainForm::runGo(const std::string& entry, const std::string& text, const std::string& fromDisk,
+                     const std::string& save) {
+  runEngine([&](tralvex::ConverterEngine& engine) {
+    const std::int32_t failures = engine.FailureReportCount();
+    const tralvex::EngineError saved = engine.SavedError();
+    engine.Go(entry, text, fromDisk, save);
+    if (engine.FailureReportCount() > failures) {
+      const tralvex::EngineError now = engine.SavedError();
+      // A failure turned into an "exc" event leaves no saved error behind.
+      const bool fresh = now.number() != saved.number() || now.description() != saved.description();
+      const std::string description = fresh ? now.description().substr(0, now.description().find('\r'))
+                                            : "an event was not recognised, or an exception event not answered";
+      gui_ShowFailure("Failure " + std::to_string(fresh ? now.number() : 2056) + ": " + description +
+                      " (see the console)");
+    } else if (stoppedByUser_) {
+      gui_ShowFailure("Stopped by the user");
+    }
+  });
+}
+
 void MainForm::mnuGo_Click() {
   handle("In menu Go.", [this] {
+    // Go reads the files: edits on the pages are saved first, or put back.
+    if (!gui_ResolveUnsavedEdits({"SCHEMA", "SOURCE", "RESULT"}, true)) return;
+    gui_StartRunReport();
     mode_Set("PROCESSING", "");
     compiler_Reset();
     send_DebugAndSuspendToDll();
@@ -87,7 +111,9 @@ void MainForm::Go__Ahead(const std::string& entry, const std::string& save) {
     }
     mode_Set("PROCESSING", "");
     const std::string path = entry;  // events during the run may change the state
-    runEngine([&](tralvex::ConverterEngine& engine) { engine.Go(path, "", "Y", save); });
+    runningSource_ = path == st_.sourcePath && !tralvex::IsFolder(path);
+    runGo(path, "", "Y", save);
+    runningSource_ = false;
     const std::string result = liveEngine().GetResultText();
     if (result.empty()) console_.console_WriteLine("Last text result is empty ... ");
     buffers_.tbb_Load(*txtResult, result);
@@ -116,7 +142,9 @@ void MainForm::Go__OnScreen(const std::string& which) {
   // Copies: the boxes stay editable while the engine runs.
   const std::string path = schema ? st_.schemaPath : st_.sourcePath;
   const std::string text = box.element().text;
-  runEngine([&](tralvex::ConverterEngine& engine) { engine.Go(path, text, "N", "N"); });
+  runningSource_ = !schema;
+  runGo(path, text, "N", "N");
+  runningSource_ = false;
   const std::string result = liveEngine().GetResultText();
   st_.currentActivity = which + " compilation terminated ... ";
   console_.console_WriteBlock(st_.currentActivity);
@@ -126,6 +154,8 @@ void MainForm::Go__OnScreen(const std::string& which) {
 
 void MainForm::mnuRunSchema_Click() {
   handle("In Run Schema.", [this] {
+    if (!gui_ResolveUnsavedEdits({"RESULT"})) return;
+    gui_StartRunReport();
     mode_Set("PROCESSING", "");
     compiler_StartIfNone();
     send_DebugAndSuspendToDll();
@@ -136,6 +166,8 @@ void MainForm::mnuRunSchema_Click() {
 
 void MainForm::mnuRunSource_Click() {
   handle("In menu Run Source.", [this] {
+    if (!gui_ResolveUnsavedEdits({"RESULT"})) return;
+    gui_StartRunReport();
     mode_Set("PROCESSING", "");
     compiler_StartIfNone();
     send_DebugAndSuspendToDll();
@@ -146,6 +178,8 @@ void MainForm::mnuRunSource_Click() {
 
 void MainForm::mnuRunWithoutReset_Click() {
   handle("In menu Run Without Reset.", [this] {
+    if (!gui_ResolveUnsavedEdits({"RESULT"})) return;
+    gui_StartRunReport();
     mode_Set("PROCESSING", "");
     compiler_StartIfNone();
     Go__OnScreen("SCHEMA");
@@ -157,6 +191,7 @@ void MainForm::mnuRunWithoutReset_Click() {
 
 void MainForm::mnuRunFromScreen_Click() {
   handle("In menu Run.", [this] {
+    if (!gui_ResolveUnsavedEdits({"RESULT"})) return;
     compiler_Reset();
     send_DebugAndSuspendToDll();
     mnuRunWithoutReset_Click();
@@ -190,6 +225,7 @@ void MainForm::mnuStep_Click() {
 void MainForm::mnuStop_Click() {
   handle("In menu Stop.", [this] {
     st_.commandLineMode = false;
+    stoppedByUser_ = true;
     app_StopEngine();
   });
 }
@@ -210,6 +246,8 @@ void MainForm::gui_ShowProgress() {
   const bool debug = engine_->IsDebugOn();
   mnuDebug->setText(debug ? QStringLiteral("Stop &Debug") : QStringLiteral("&Debug"));
   gui_SetIndicator(debug, lblDebug);
+  // Runs inside the engine's yield: nothing may fail through it.
+  handle("When showing the current token.", [this] { gui_ShowRunPoint(); });
 }
 
 void MainForm::gui_SetIndicator(bool on, QLabel* label) {

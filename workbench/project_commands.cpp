@@ -74,8 +74,13 @@ void ProjectCommands::mnuOpenProject() {
   Handle(host_, "In menu Open Project.", [&] {
     const std::string chosen = dlg_SelectFileToOpen(host_.projectPath(), kProjectOpenFilter, host_.dialogParent());
     if (chosen.empty()) return;
+    const std::string previous = host_.projectPath();
     host_.setProjectPath(chosen);
-    load_Project();
+    if (!load_Project()) {
+      host_.setProjectPath(previous);
+      gui_DisplayNames();
+      return;
+    }
     save_Preferences();
     host_.resetCompiler();
     save_Project();
@@ -158,9 +163,19 @@ void ProjectCommands::mnuExcludeElement(ProjectElement element) {
 
 // ---- the project file ----
 
-void ProjectCommands::load_Project() {
+bool ProjectCommands::load_Project() {
   const std::string project = host_.projectPath();
-  projectText_ = project.empty() ? std::string() : tralvex::read_f(project);
+  projectText_.clear();
+  const std::string problem = project.empty() ? std::string() : ReadProjectFile(project, projectText_);
+  if (!problem.empty()) {
+    // Not ours to rewrite: work without a project and leave the file as it is.
+    host_.setProjectPath("");
+    const std::string text = problem + "\r\nThe workbench works without a project; the file is left as it is.";
+    consoleBlock(text);
+    message(text);
+    gui_DisplayNames();
+    return false;
+  }
   consoleBlock("Project Text: \r\n" + projectText_);
   const ProjectPaths paths = ReadProjectText(projectText_, project, host_.applicationFolder());
   host_.setElementPath(ProjectElement::Schema, paths.schema);
@@ -169,6 +184,7 @@ void ProjectCommands::load_Project() {
   load_ProjectElement(ProjectElement::Source);
   load_ProjectElement(ProjectElement::Schema);
   gui_DisplayNames();
+  return true;
 }
 
 void ProjectCommands::save_Project() {

@@ -48,6 +48,8 @@ class ProjectHost {
   // Replaces the element's full text and shows it from its start with the
   // element's escape pair (tbb_Load).
   virtual void loadElement(ProjectElement element, const std::string& text) = 0;
+  // The element's text has been written to its file.
+  virtual void elementSaved(ProjectElement element) { (void)element; }
   // console_Write: the text as it is.
   virtual void consoleWrite(const std::string& text) = 0;
   virtual void showNames(const NameFields& names) = 0;
@@ -82,7 +84,9 @@ class ProjectCommands {
   // Start-up without a command line calls these in turn (then resets the
   // engine and saves the project).
   void load_PreferencesFile();
-  void load_Project();
+  // False (after saying why, with the project path emptied) when the project
+  // file exists but is not a project file.
+  bool load_Project();
   void save_Project();
   void save_Preferences();
 

@@ -60,6 +60,7 @@ void ProjectCommands::save_ProjectElement(ProjectElement element) {
     // Showing the element merges its box, so the file gets what is on the screen.
     host_.showElement(element);
     tralvex::write_f(path, host_.elementText(element));
+    host_.elementSaved(element);
     consoleLine(" SAVED.");
   } catch (...) {
     ReRaise(CaughtWorkbenchError(), "Exception when saving \r\n" + path);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_io.h"
 #include "engine/diagnostics/errors.h"
 
 namespace qelm {
@@ -93,6 +94,21 @@ ProjectPaths ReadProjectText(const std::string& text, const std::string& project
 
 std::string ExamplesFolderOf(const std::string& applicationFolder, PathStyle style) {
   return applicationFolder + Separator(style) + "Examples";
+}
+
+std::string ReadProjectFile(const std::string& path, std::string& text) {
+  text.clear();
+  std::error_code ec;
+  const auto type = std::filesystem::status(path, ec).type();
+  if (type == std::filesystem::file_type::not_found) return {};
+  const std::string named = "Project file \r\n" + path + "\r\n";
+  if (ec) return named + "cannot be looked up: " + ec.message() + ".";
+  if (type != std::filesystem::file_type::regular) return named + "is not a regular file.";
+  text = tralvex::read_f(path);
+  for (const char* key : {"schema =", "schema=", "source =", "source="})
+    if (text.find(key) != std::string::npos) return {};
+  text.clear();
+  return named + "is not a project file: it names neither a schema nor a source.";
 }
 
 EntryKind LookUpEntry(const std::string& path) {

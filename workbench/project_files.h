@@ -52,6 +52,12 @@ ProjectPaths ReadProjectText(const std::string& text, const std::string& project
 // The examples folder, home of the preferences, help and read-me files.
 std::string ExamplesFolderOf(const std::string& applicationFolder, PathStyle style = kNativeStyle);
 
+// Reads the project file at path into text. Returns why the file cannot be
+// this workbench's project, or empty when it can: a missing file can (a new
+// project, text empty); an existing one must be a regular file whose text
+// names a schema or a source. Such a file is never written over.
+std::string ReadProjectFile(const std::string& path, std::string& text);
+
 enum class EntryKind { Missing, File, Folder };
 
 // What a name stands for on disk. Raises EngineError when the name cannot be

@@ -65,6 +65,23 @@ QString FormatTag(const WindowTag& t) {
 ElementBox::ElementBox(TextBoxBuffer& buffers, ElementBuffer& element, QWidget* parent)
     : QPlainTextEdit(parent), buffers_(buffers), element_(element) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Replacing the box text clears the document's modified flag; only the
+  // user's typing sets it.
+  connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+    if (modified && !replacing_) setEdited(true);
+  });
+}
+
+void ElementBox::replaceText(const QString& text) {
+  replacing_ = true;
+  setPlainText(text);
+  replacing_ = false;
+}
+
+void ElementBox::setEdited(bool edited) {
+  if (element_.edited == edited) return;
+  element_.edited = edited;
+  emit editedChanged();
 }
 
 std::string ElementBox::boxBytes(std::int64_t& caret) const {
@@ -73,7 +90,7 @@ std::string ElementBox::boxBytes(std::int64_t& caret) const {
 
 void ElementBox::setBoxBytes(const std::string& bytes, std::int64_t caret) {
   lineEnd = DetectLineEnd(bytes, lineEnd);
-  setPlainText(BytesToBox(bytes, lineEnd, caret));
+  replaceText(BytesToBox(bytes, lineEnd, caret));
   setCaret(static_cast<int>(caret));
 }
 
@@ -105,8 +122,9 @@ void ElementBox::focusOutEvent(QFocusEvent* event) {
 
 void TextBoxBuffer::tbb_Load(ElementBox& box, const std::string& text) {
   box.element().text = text;
+  box.setEdited(false);
   box.tag = FormatTag({1, 0, static_cast<Pos>(text.size()), 0, 0});
-  box.setPlainText(QString());
+  box.replaceText(QString());
   tbb_Sync(box, kTop, true);
 }
 
@@ -128,7 +146,7 @@ BoxState TextBoxBuffer::tbb_ReadState(const ElementBox& box) const {
   return s;
 }
 
-void TextBoxBuffer::tbb_Sync(ElementBox& box, int mode, bool update) {
+void TextBoxBuffer::tbb_Sync(ElementBox& box, int mode, bool update, Pos around) {
   wait_.UserWaitWarning();
   ElementBuffer& element = box.element();
   BoxState s = tbb_ReadState(box);
@@ -143,7 +161,7 @@ void TextBoxBuffer::tbb_Sync(ElementBox& box, int mode, bool update) {
 
   const double k = element.escapeSet.empty() ? 3.0 : 9.0;
   const Pos span = static_cast<Pos>(std::nearbyint(static_cast<double>(sizeLimit) / k));
-  Pos caretPos = s.caretPos;
+  Pos caretPos = around >= 0 && mode <= kAroundCaret ? std::min<Pos>(around, static_cast<Pos>(full.size())) : s.caretPos;
   Pos start = 0;
   Pos end = 0;
   if (mode <= kAroundCaret) {
@@ -164,8 +182,8 @@ void TextBoxBuffer::tbb_Sync(ElementBox& box, int mode, bool update) {
   if (start > 1 && start <= total && at(start - 1) == kCR && at(start) == kLF) --start;
   if (end >= 1 && end < total && at(end) == kCR && at(end + 1) == kLF) ++end;
 
-  std::int64_t caretInBox =
-      std::clamp<std::int64_t>(caretPos - start + 1, 0, static_cast<std::int64_t>(s.shown.size()));
+  const std::int64_t shownBefore = around >= 0 ? end - start + 1 : static_cast<std::int64_t>(s.shown.size());
+  std::int64_t caretInBox = std::clamp<std::int64_t>(caretPos - start + 1, 0, std::max<std::int64_t>(shownBefore, 0));
   const std::string shown =
       end >= start ? full.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(end - start + 1))
                    : std::string();
@@ -191,6 +209,35 @@ void TextBoxBuffer::tbb_Sync(ElementBox& box, int mode, bool update) {
     displayUpdated_ = true;
   }
   wait_.UserDontWait();
+}
+
+void TextBoxBuffer::tbb_Select(ElementBox& box, Pos first, Pos count) {
+  WindowTag tag = ParseTag(box.tag);
+  const Pos last = first + std::max<Pos>(count, 1) - 1;
+  if (first < tag.start || last > tag.end) {
+    tbb_Sync(box, kAroundCaret, true, first - 1);
+    tag = ParseTag(box.tag);
+  }
+  ElementBuffer& element = box.element();
+  const Pos length = static_cast<Pos>(element.text.size());
+  const Pos start = std::clamp<Pos>(tag.start, 1, length + 1);
+  const Pos end = std::clamp<Pos>(tag.end, start - 1, length);
+  const std::string shown = element.text.substr(static_cast<std::size_t>(start - 1),
+                                                static_cast<std::size_t>(end - start + 1));
+  // A text offset in the window, carried through the escaping and the box's own characters.
+  auto inBox = [&](Pos position) {
+    std::int64_t offset = std::clamp<Pos>(position - start, 0, static_cast<Pos>(shown.size()));
+    const std::string bytes =
+        element.escapeSet.empty() ? shown : ascii_Escape(shown, element.escapeChar, element.escapeSet, offset);
+    BytesToBox(bytes, box.lineEnd, offset);
+    return static_cast<int>(offset);
+  };
+  QTextCursor cursor = box.textCursor();
+  cursor.setPosition(std::clamp(inBox(first), 0, box.length()));
+  cursor.setPosition(std::clamp(inBox(first + count), 0, box.length()), QTextCursor::KeepAnchor);
+  box.setTextCursor(cursor);
+  box.ensureCursorVisible();
+  tbb_ShowPosition(box);
 }
 
 void TextBoxBuffer::tbb_ShowPosition(ElementBox& box) {
@@ -231,6 +278,8 @@ void TextBoxBuffer::tbb_UpdatePositionDisplay(const std::string& shown, const El
   for (QWidget* w : {static_cast<QWidget*>(display.lines), static_cast<QWidget*>(display.positionInLine),
                      static_cast<QWidget*>(display.globalPosition), display.hexButton, display.wait})
     w->show();
+  for (QWidget* caption : display.captions)
+    if (caption != nullptr) caption->show();
 }
 
 void TextBoxBuffer::tbb_KeyDown(ElementBox& box, int key, Qt::KeyboardModifiers modifiers) {

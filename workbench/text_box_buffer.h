@@ -23,6 +23,7 @@ struct ElementBuffer {
   std::string text;
   std::string escapeChar = "^";
   std::string escapeSet;  // empty = escaping off
+  bool edited = false;    // the user changed the text since it was loaded or saved
 };
 
 // The window a box shows, as its tag holds it ("start:end:total:line:lastLF").
@@ -47,6 +48,7 @@ struct PositionDisplay {
   QLabel* escaped = nullptr;            // lblEscaped
   QWidget* hexButton = nullptr;         // cmdSetHex
   QWidget* wait = nullptr;              // lblWait
+  QWidget* captions[3] = {};            // lblCaret: "Line", "Column", "Position"
 };
 
 // The window's owner disables its input while a box is re-windowed.
@@ -82,6 +84,13 @@ class ElementBox : public QPlainTextEdit {
   int caret() const { return textCursor().position(); }
   void setCaret(int position);
   int length() const { return document()->characterCount() - 1; }
+  // Marks the element's text as edited by the user, or not (loaded, saved).
+  void setEdited(bool edited);
+  // Replaces the box text; no edit of the user's.
+  void replaceText(const QString& text);
+
+ signals:
+  void editedChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -92,6 +101,7 @@ class ElementBox : public QPlainTextEdit {
  private:
   TextBoxBuffer& buffers_;
   ElementBuffer& element_;
+  bool replacing_ = false;
 };
 
 // What tbb_ReadState finds in a box (positions into the element's full text).
@@ -121,8 +131,13 @@ class TextBoxBuffer {
 
   void tbb_Load(ElementBox& box, const std::string& text);
   BoxState tbb_ReadState(const ElementBox& box) const;
-  // Merges the box into its element's text and re-windows it (SyncMode).
-  void tbb_Sync(ElementBox& box, int mode, bool update);
+  // Merges the box into its element's text and re-windows it (SyncMode);
+  // around >= 0 puts the window around that 0-based text position instead
+  // of the caret.
+  void tbb_Sync(ElementBox& box, int mode, bool update, Pos around = -1);
+  // Selects `count` characters of the full text from 1-based position
+  // `first`, re-windowing the box when they lie outside its window.
+  void tbb_Select(ElementBox& box, Pos first, Pos count);
   void tbb_ShowPosition(ElementBox& box);
   void tbb_UpdatePositionDisplay(const std::string& shown, const ElementBuffer& element, std::int64_t caretInBox,
                                  Pos start, Pos end, Pos total, Pos pos, Pos line, Pos lastLF);

@@ -136,5 +136,7 @@ void ConverterEngine::GetResultText(OutputSink& sink) {
 }
 void ConverterEngine::SetHost(EngineHost* host) { State().output.host = host; }
 std::int32_t ConverterEngine::FailureReportCount() const { return State().diag.failureReports; }
+EngineError ConverterEngine::SavedError() const { return {State().diag.savedNumber, State().diag.savedDescription}; }
+std::int64_t ConverterEngine::TokenStartPosition() const { return State().cursor.tokenStartPosition; }
 
 }  // namespace tralvex

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,6 +90,63 @@ TEST_F(ProjectCommandsTest, CancelledOpenChangesNothing) {
   EXPECT_EQ(host.resets, 0);
   EXPECT_FALSE(fs::exists(examples() + "/preferences.txt"));
   EXPECT_EQ(Read(host.project), "schema =conv.txt\r\nsource =..\\src\\in.txt");
+}
+
+// Files that did not load as a project are never written over: the
+// workbench works without a project and says why.
+TEST_F(ProjectCommandsTest, FileThatIsNoProjectIsLeftAsItIs) {
+  const std::string notes(400, 'n');
+  struct Case {
+    std::string name;
+    std::string text;
+  };
+  for (const Case& c : {Case{"notes.txt", notes}, Case{"damaged.prj", std::string("\0\x7f\xff sch", 7)},
+                        Case{"empty.prj", ""}}) {
+    SCOPED_TRACE(c.name);
+    Write(examples() + "/" + c.name, c.text);
+    Write(examples() + "/preferences.txt", "project=" + c.name);
+    dialogs.messages.clear();
+    host.console.clear();
+    commands.load_PreferencesFile();
+    EXPECT_EQ(host.project, examples() + "/" + c.name);
+    EXPECT_FALSE(commands.load_Project());
+    commands.save_Project();
+    EXPECT_EQ(Read(examples() + "/" + c.name), c.text);
+    EXPECT_EQ(host.project, "");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("is not a project file"));
+    EXPECT_TRUE(dialogs.messages[0].contains("the file is left as it is"));
+    EXPECT_TRUE(ConsoleHas("is not a project file"));
+  }
+}
+
+TEST_F(ProjectCommandsTest, ProjectThatIsNoRegularFileIsNotRead) {
+  // Reading a FIFO would wait for a writer; writing it would block too.
+  const std::string fifo = root + "/pipe.prj";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& project : {fifo, examples()}) {
+    host.project = project;
+    dialogs.messages.clear();
+    EXPECT_FALSE(commands.load_Project());
+    commands.save_Project();
+    EXPECT_EQ(host.project, "");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("is not a regular file"));
+  }
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+TEST_F(ProjectCommandsTest, OpeningAFileThatIsNoProjectKeepsTheProject) {
+  host.project = MakeDemoProject();
+  commands.load_Project();
+  Write(root + "/notes.txt", "plain notes");
+  dialogs.fileAnswers.push_back(QString::fromStdString(root + "/notes.txt"));
+  commands.mnuOpenProject();
+  EXPECT_EQ(host.project, root + "/demo/demo.prj");
+  EXPECT_EQ(host.paths[E::Schema], root + "/demo/conv.txt");
+  EXPECT_EQ(Read(root + "/notes.txt"), "plain notes");
+  EXPECT_EQ(host.resets, 0);
+  EXPECT_FALSE(fs::exists(examples() + "/preferences.txt"));
 }
 
 TEST_F(ProjectCommandsTest, PreferencesRoundTrip) {
@@ -256,8 +315,10 @@ TEST_F(ProjectCommandsTest, UnreadableElementNameIsDropped) {
   EXPECT_EQ(host.paths[E::Schema], "");
   ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_TRUE(dialogs.messages[0].startsWith("Exception 75 "));
-  EXPECT_TRUE(dialogs.messages[0].endsWith("This name will be set to empty string.\r\n\r\nText of this message is saved in console."));
+  // The box is cut to its limit; the console keeps the whole message.
+  EXPECT_EQ(dialogs.messages[0].size(), kMessageBoxLimit);
   EXPECT_TRUE(ConsoleHas("when opening project element: \r\n"));
+  EXPECT_TRUE(ConsoleHas(std::string(5000, 'n') + "\r\nThis name will be set to empty string."));
 }
 
 TEST_F(ProjectCommandsTest, OpenElementThroughChooser) {

@@ -70,6 +70,11 @@ class TRALVEX_API ConverterEngine {
   // Number of failure reports that ended a text or stopped processing since
   // this object was created (an unanswered "exc" event counts as one).
   std::int32_t FailureReportCount() const;
+  // The last failure the engine caught and saved (number 0 when none yet).
+  EngineError SavedError() const;
+  // 1-based position of the first character of the current token (the
+  // token's text and type are the variables "token" and "type").
+  std::int64_t TokenStartPosition() const;
 
  private:
   // The stop request of the store of the thread that created this object.

@@ -1,0 +1,167 @@
+// What a run shows besides the console: the failure line and the partial
+// result, command-line mode's exit statuses, and the current token of a
+// suspended run.
+
+#include <QAction>
+#include <QLabel>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "workbench/main_form.h"
+#include "workbench_fixture.h"
+
+using namespace qelm;
+
+namespace {
+
+// A started window whose schema is the parenthesis schema and whose source
+// holds `source`.
+std::unique_ptr<MainForm> StartedWith(WorkbenchApp& app, const std::string& source,
+                                      const std::string& schema = kParenSchema) {
+  app.write("schema.txt", schema);
+  app.write("source.txt", source);
+  auto form = app.started();
+  form->state().schemaPath = app.path("schema.txt");
+  form->state().sourcePath = app.path("source.txt");
+  return form;
+}
+
+}  // namespace
+
+class MainFormRunReportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void failedRunShowsItsFailureUntilTheNextRun_data();
+  void failedRunShowsItsFailureUntilTheNextRun();
+  void stoppedRunSaysSo();
+  void commandLineExitStatus_data();
+  void commandLineExitStatus();
+  void steppingSelectsTheCurrentToken();
+  void hugePreferencesDoNotHoldTheStart();
+};
+
+void MainFormRunReportTest::failedRunShowsItsFailureUntilTheNextRun_data() {
+  QTest::addColumn<QString>("schema");
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("failure");
+  QTest::newRow("unrecognised event") << QString::fromStdString(kParenSchema) << "a ) b"
+                                      << "Failure 2056: an event was not recognised";
+  QTest::newRow("division by zero") << "x\r\n\\\\\r\n-r  .w  .&  ..=n.1  ../n.0\r\n    .eot  .end\r\n"
+                                    << "a b" << "Failure 2048: 11 Division by zero (see the console)";
+}
+
+void MainFormRunReportTest::failedRunShowsItsFailureUntilTheNextRun() {
+  QFETCH(QString, schema);
+  QFETCH(QString, source);
+  QFETCH(QString, failure);
+  WorkbenchApp app;
+  auto form = StartedWith(app, source.toStdString(), schema.toStdString());
+  form->mnuGo->trigger();
+  QVERIFY(form->lblFailure->isVisibleTo(form.get()));
+  QVERIFY2(form->lblFailure->text().startsWith(failure), qPrintable(form->lblFailure->text()));
+  QVERIFY(form->lblFailure->text().endsWith(QStringLiteral("the RESULT is partial.")));
+  QVERIFY(form->resultPartial());
+  QCOMPARE(form->tabElements->tabText(3), QStringLiteral("RESULT (partial)"));
+
+  // The next run clears both, and a run without failure leaves them off.
+  app.write("schema.txt", kParenSchema);
+  app.write("source.txt", "a (b) c");
+  form->mnuGo->trigger();
+  QCOMPARE(app.read("RESULT_FILES/source.txt"), std::string("a[*]c"));
+  QVERIFY(!form->lblFailure->isVisibleTo(form.get()));
+  QCOMPARE(form->tabElements->tabText(3), QStringLiteral("RESULT"));
+}
+
+void MainFormRunReportTest::stoppedRunSaysSo() {
+  WorkbenchApp app;
+  auto form = StartedWith(app, "a (b) c");
+  form->mnuSuspend->trigger();
+  QTimer::singleShot(50, form.get(), [&] { form->mnuStop->trigger(); });
+  form->mnuGo->trigger();
+  QCOMPARE(form->lblFailure->text(), QStringLiteral("Stopped by the user; the RESULT is partial."));
+  QCOMPARE(form->tabElements->tabText(3), QStringLiteral("RESULT (partial)"));
+}
+
+void MainFormRunReportTest::commandLineExitStatus_data() {
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<int>("status");
+  QTest::newRow("converted") << "source.txt" << 0;
+  QTest::newRow("failure report") << "bad.txt" << 1;
+  QTest::newRow("missing source") << "missing.txt" << 2;
+}
+
+// The program itself, as scripts run it: it always ends by itself.
+void MainFormRunReportTest::commandLineExitStatus() {
+  QFETCH(QString, source);
+  QFETCH(int, status);
+  WorkbenchApp app;
+  app.write("schema.txt", kParenSchema);
+  app.write("source.txt", "a (b) c");
+  app.write("bad.txt", "a ) b");
+  QProcess qelm;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("QELM_HOME"), app.dir.path());
+  qelm.setProcessEnvironment(environment);
+  qelm.start(QStringLiteral(QELM_PROGRAM), {app.dir.filePath("schema.txt"), app.dir.filePath(source)});
+  QVERIFY(qelm.waitForFinished(60000));
+  QCOMPARE(qelm.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(qelm.exitCode(), status);
+  const QString errors = QString::fromLocal8Bit(qelm.readAllStandardError());
+  const QString result = QString::fromStdString(app.read("RESULT_FILES/" + source.toStdString()));
+  if (status == 0) QCOMPARE(result, QStringLiteral("a[*]c"));
+  if (status == 1) QVERIFY(app.read("console.txt").find("UNRECOGNIZED EVENT") != std::string::npos);
+  if (status == 2) {
+    // One line of its own (the toolkit may add notes of its own).
+    QCOMPARE(errors.count(QStringLiteral("qelm: ")), 1);
+    QVERIFY(errors.contains(QStringLiteral("qelm: ") + app.dir.filePath(source) +
+                            QStringLiteral(": no such file or folder\n")));
+    QVERIFY(!tralvex::PathExists(app.path("RESULT_FILES")));
+  }
+}
+
+void MainFormRunReportTest::steppingSelectsTheCurrentToken() {
+  WorkbenchApp app;
+  const std::string source = "alpha (beta) gamma";
+  auto form = StartedWith(app, source);
+  form->buffers().tbb_Load(*form->txtSchema, kParenSchema);
+  form->buffers().tbb_Load(*form->txtSource, source);
+  form->mnuSuspend->trigger();
+  QStringList selected;
+  QStringList runPoints;
+  QTimer stepper;
+  QObject::connect(&stepper, &QTimer::timeout, [&] {
+    if (!form->engine() || !form->engine()->IsSuspended()) return;
+    form->gui_ShowRunPoint();
+    const QString token = form->txtSource->textCursor().selectedText();
+    if (!token.isEmpty() && (selected.isEmpty() || selected.last() != token)) selected << token;
+    if (runPoints.isEmpty() || runPoints.last() != form->lblRunPoint->text()) runPoints << form->lblRunPoint->text();
+    form->mnuStep->trigger();
+  });
+  stepper.start(5);
+  form->mnuRunFromScreen->trigger();
+  stepper.stop();
+  QCOMPARE(QString::fromStdString(form->state().result.text), QStringLiteral("alpha[*]gamma"));
+  QCOMPARE(selected.join(u'|'), QStringLiteral("alpha|(|beta|)|gamma"));
+  QVERIFY(runPoints.contains(QStringLiteral("Nest top: paren    Event: beta.w")));
+  QVERIFY(runPoints.last().endsWith(QStringLiteral("Event: end of text: the text is done")));
+  // The next refresh finds no suspended run.
+  form->gui_ShowRunPoint();
+  QCOMPARE(form->lblRunPoint->text(), QString());
+}
+
+void MainFormRunReportTest::hugePreferencesDoNotHoldTheStart() {
+  WorkbenchApp app;
+  app.write("Examples/preferences.txt", "project=" + std::string(3'000'000, 'p'));
+  auto form = app.started();
+  QVERIFY(!form->programEnded());
+  QVERIFY(!app.dialogs.messages.isEmpty());
+  for (const QString& text : app.dialogs.messages) QVERIFY(text.size() <= kMessageBoxLimit);
+  QCOMPARE(form->state().projectPath, std::string());
+}
+
+QTEST_MAIN(MainFormRunReportTest)
+#include "main_form_run_report_test.moc"
