@@ -13,6 +13,12 @@ using namespace tralvex::cli_test;
 
 const std::string kCrLf = "\r\n";
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Every file's text opens sixteen disk variables, which takes every file
 // handle a limit of sixteen leaves (the last opens fail): the walk then
 // cannot list the next folder. (The schema is a *.sch file, so that its own
@@ -24,6 +30,9 @@ std::string SchemaTakingEveryFileHandle(const fs::path& file) {
 }
 
 TEST_F(CliTest, AFailureThatStopsTheWalkReachesConsoleAndStandardError) {
+  // The sanitizers check types through a pipe, which a process without a free
+  // file handle cannot open: they would report every exception as a fault.
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need file handles that this run uses up";
   fs::create_directories(dir / "proj" / "b");
   WriteFile(dir / "proj" / "a.txt", "x (y) z");
   WriteFile(dir / "proj" / "b" / "c.txt", "c");
