@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include "common/temp_folder.h"
+#include "support/worked_example.h"
 
 #include "engine/core/engine_state.h"
 #include "engine/core/recording_host.h"
@@ -201,6 +207,67 @@ TEST_F(ConverterEngineTest, DestructionReleasesTheDiskVariables) {
     EXPECT_NE(State().diskVariables, nullptr);
   }
   EXPECT_EQ(State().diskVariables, nullptr);
+}
+
+// A host may let its console object go once it is unbound or replaced: the
+// disk variables still open are closed through it first, and nothing is
+// written to it afterwards, not even when the engine is destroyed.
+TEST_F(ConverterEngineTest, UnbindingOrReplacingTheConsoleClosesTheDiskVariablesThroughIt) {
+  const testing_support::TempFolder folder;
+  const std::string file = folder / "data.txt";
+  std::ofstream(file) << "data";
+  const std::string closing = "\r\nClosing file " + file + " for variable \"v" + std::string(31, ' ') + "\"\r\n";
+  RecordingSink first;
+  RecordingSink second;
+  engine.give_write_method(&first, "D");
+  State().diskVariables->OpenVariable("v", file, "R");
+  engine.give_write_method(&first, "D");
+  EXPECT_EQ(first.desktop.find("Closing file"), std::string::npos);
+  EXPECT_EQ(State().diskVariables->GetIndexNotCreate("v"), 1);
+
+  first.Clear();
+  engine.give_write_method(&second, "D");
+  EXPECT_EQ(first.desktop, closing);
+  EXPECT_EQ(State().diskVariables->GetIndexNotCreate("v"), 0);
+
+  State().diskVariables->OpenVariable("v", file, "R");
+  second.Clear();
+  engine.give_write_method(nullptr, "D");
+  EXPECT_EQ(second.desktop, closing);
+  second.Clear();
+  State().diskVariables->OpenVariable("v", file, "R");
+  State().diskVariables.reset();  // what the destructor does
+  EXPECT_EQ(second.desktop, "");
+  EXPECT_EQ(first.desktop, closing);
+}
+
+// RequestStop from another thread ends a run that would never end by itself
+// as command_stop does; a new engine object runs again.
+TEST_F(ConverterEngineTest, RequestStopFromAnotherThreadEndsAnEndlessRun) {
+  RecordingSink sink;
+  engine.give_write_method(&sink, "D");
+  // An event that raises itself, from the "bot" of every *.txt text.
+  engine.Go("", "Endless\r\n\\\\\r\n-  \"txt\".bot  +\"x\".again\r\n-  .again  +\"x\".again\r\n", "N", "N");
+  ASSERT_FALSE(State().flags.stop);
+  sink.Clear();
+  std::thread stopper([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    engine.RequestStop();
+  });
+  engine.Go("in.txt", "a", "N", "N");
+  stopper.join();
+  EXPECT_TRUE(State().flags.stop);
+  EXPECT_NE(sink.desktop.find("\r\nPROJECTS STOPPED\r\n"), std::string::npos) << sink.desktop;
+  EXPECT_NE(sink.desktop.find("  Millisecond(s) elapsed = "), std::string::npos) << sink.desktop;
+  sink.Clear();
+  engine.Go("in.txt", "a", "N", "N");
+  EXPECT_EQ(sink.desktop, "");
+
+  ConverterEngine fresh;
+  fresh.give_write_method(&sink, "D");
+  fresh.Go("", test_support::kParenthesisSchema, "N", "N");
+  fresh.Go("", "a (b) c", "N", "N");
+  EXPECT_EQ(fresh.GetResultText(), "a[*]c");
 }
 
 TEST_F(ConverterEngineTest, FailureReportsAreCountedPerEngineObject) {
