@@ -4,10 +4,12 @@
 // ConverterEngine of that thread. Sub-records are plain data grouped by the
 // subsystem that owns them; routines reach them through State().
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tralvex/disk_variables.h"
@@ -17,6 +19,15 @@ namespace tralvex {
 
 // 1-based character positions into the current text.
 using Pos = std::int64_t;
+
+// A fresh value for a generation counter, never handed out before in this
+// process. Stores start their generations from one, so that a cache built for
+// one store is never taken for another's, even after the store is reset; the
+// large step leaves room for the increments each store makes itself.
+inline std::uint64_t NewStamp() {
+  static std::atomic<std::uint64_t> next{std::uint64_t{1} << 48};
+  return next.fetch_add(std::uint64_t{1} << 32, std::memory_order_relaxed);
+}
 
 // The fourteen marks of the schema syntax; eleven can be changed by commands
 // (the value is the whole parameter text), three are fixed.
@@ -70,7 +81,7 @@ struct Settings {
   bool p_clear_variables_at_eot = false;
   bool p_recognize_vbtype_decl_chars = false;
   // Bumped whenever a setting that the tokenizer caches on changes.
-  std::uint64_t generation = 0;
+  std::uint64_t generation = NewStamp();
 };
 
 struct RunFlags {
@@ -83,6 +94,9 @@ struct RunFlags {
   bool endOfText = false;
   bool restart = false;
   bool projectUnitStarted = false;
+  // Forces the general per-token routines, which the fast ones must match
+  // (the reference of the differential tests). Creation leaves it alone.
+  bool generalPath = false;
 };
 
 // Console binding and the result text.
@@ -131,7 +145,7 @@ struct CompiledSchema {
   std::unordered_map<std::string, std::int32_t> stateIndex;  // name -> first index
   std::vector<EventStatement> statements{EventStatement{}};
   std::vector<ActionRecord> actions{ActionRecord{}};
-  std::uint64_t generation = 0;  // bumped whenever statements are added
+  std::uint64_t generation = NewStamp();  // bumped whenever statements are added
 
   std::int32_t stateCount() const { return static_cast<std::int32_t>(states.size()) - 1; }
   std::int32_t statementCount() const { return static_cast<std::int32_t>(statements.size()) - 1; }
@@ -142,7 +156,7 @@ struct CompiledSchema {
 struct Nest {
   std::vector<std::int32_t> levels = std::vector<std::int32_t>(kInitialNestLevels + 1, 0);
   std::int32_t depth = 1;
-  std::uint64_t generation = 0;  // bumped whenever depth or a level changes
+  std::uint64_t generation = NewStamp();  // bumped whenever depth or a level changes
   // indentCounts[k]: the indenting levels among levels 1..k, valid for k up to
   // indentCountsValid; whoever changes a level lowers the mark (nest_indent.h).
   std::vector<std::int32_t> indentCounts = std::vector<std::int32_t>(1, 0);
@@ -234,10 +248,43 @@ struct Statistics {
   std::int64_t startTick = 0;
 };
 
+// The status line. The tokenizer sets it on every token to
+// "TZ: POSITION: p ", which is only read by reports and traces, so that text
+// is made when it is read.
+class StatusLine {
+ public:
+  StatusLine() = default;
+  StatusLine(std::string text) : text_(std::move(text)) {}  // NOLINT: reads as a text
+  StatusLine& operator=(std::string text) {
+    text_ = std::move(text);
+    positionPending_ = false;
+    return *this;
+  }
+  void SetPosition(Pos position) {
+    position_ = position;
+    positionPending_ = true;
+  }
+  const std::string& text() const {
+    if (positionPending_) {
+      text_ = "TZ: POSITION: " + std::to_string(position_) + " ";
+      positionPending_ = false;
+    }
+    return text_;
+  }
+  operator const std::string&() const { return text(); }  // NOLINT: reads as a text
+  friend bool operator==(const StatusLine& line, const std::string& text) { return line.text() == text; }
+  friend bool operator==(const StatusLine& line, const char* text) { return line.text() == text; }
+
+ private:
+  mutable std::string text_;
+  Pos position_ = 0;
+  mutable bool positionPending_ = false;
+};
+
 struct Diagnostics {
   std::int32_t savedNumber = 0;
   std::string savedDescription;
-  std::string statusLine;
+  StatusLine statusLine;
   std::int32_t failureReports = 0;
 };
 
@@ -258,10 +305,19 @@ struct EngineState {
   std::unique_ptr<Disk_variables> diskVariables;
 };
 
+namespace state_detail {
+// Constant-initialised, so that reaching it costs no initialisation guard.
+inline constinit thread_local EngineState* current = nullptr;
+// Creates the calling thread's store on first use.
+EngineState& CreateState();
+}  // namespace state_detail
+
 // The calling thread's engine store.
 inline EngineState& State() {
-  static thread_local EngineState state;
-  return state;
+  EngineState* state = state_detail::current;
+  if (state == nullptr) [[unlikely]]
+    return state_detail::CreateState();
+  return *state;
 }
 
 }  // namespace tralvex

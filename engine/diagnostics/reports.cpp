@@ -85,7 +85,7 @@ void EndTextWithReport(std::int32_t number) {
 void MessageBoxSavedError(const std::string& context) {
   const Diagnostics& d = State().diag;
   MessageBox("Exception " + std::to_string(d.savedNumber) + " " + d.savedDescription + kCrLf + "in: " +
-                 d.statusLine + kCrLf + context,
+                 d.statusLine.text() + kCrLf + context,
              kSavedErrorLimit, false);
 }
 

@@ -1,6 +1,11 @@
 #include "engine/runtime/interpreter.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "common/letter_case.h"
 #include "engine/core/engine_state.h"
+#include "engine/core/output.h"
 #include "engine/core/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
@@ -90,11 +95,119 @@ void TraceEntry(const ActionRecord& entry) {
   IndentedTrace(FormatActionRecord(entry), false);
 }
 
+// What a compiled action row does, decided once per row instead of by text
+// compares on every run. Rows that need anything beyond these run through
+// the general dispatch.
+enum class RowOp : std::uint8_t { General, Shift, OutputToken, OutputLiteral, ChangeTokenCase, End, Nothing };
+
+RowOp Decode(const Alphabet& alphabet, const ActionRecord& row) {
+  if (row.kind == "A"sv || row.kind == alphabet.StateEsc) return RowOp::Shift;
+  if (row.kind != alphabet.Action || row.kind == alphabet.Event || row.kind == alphabet.LateEvent) return RowOp::General;
+  const std::string& t = row.actionType;
+  if (t.empty() || t[0] == '0' || t[0] == '1') return RowOp::General;
+  if (t == "n"sv) return RowOp::Nothing;
+  if (t == "end"sv || t == "end_text"sv) return RowOp::End;
+  if (row.operand1Mode == "V"sv) return RowOp::General;
+  if ((t[0] == 'U' || t[0] == 'L' || t[0] == 'T') && row.target.empty()) return RowOp::ChangeTokenCase;
+  if (t != "&"sv) return RowOp::General;
+  return row.operand1.empty() && row.operand1Mode == "p"sv ? RowOp::OutputToken : RowOp::OutputLiteral;
+}
+
+// The decoded rows of the action table, valid for one schema generation and
+// one set of the kind marks.
+struct DecodedRows {
+  std::uint64_t schemaGeneration = 0;
+  std::size_t rows = 0;
+  std::string stateEsc, event, lateEvent, action;
+  std::vector<RowOp> ops;
+
+  // Asked once per proc_Queue call and after every entry of the general
+  // dispatch, so the marks (mostly one character) are compared by hand.
+  static bool Same(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+  }
+  bool Holds(const EngineState& s) const {
+    return schemaGeneration == s.schema.generation && rows == s.schema.actions.size() &&
+           Same(stateEsc, s.alphabet.StateEsc) && Same(event, s.alphabet.Event) &&
+           Same(lateEvent, s.alphabet.LateEvent) && Same(action, s.alphabet.Action);
+  }
+  void Build(const EngineState& s) {
+    schemaGeneration = s.schema.generation;
+    rows = s.schema.actions.size();
+    stateEsc = s.alphabet.StateEsc;
+    event = s.alphabet.Event;
+    lateEvent = s.alphabet.LateEvent;
+    action = s.alphabet.Action;
+    ops.resize(rows);
+    for (std::size_t row = 0; row < rows; ++row) ops[row] = Decode(s.alphabet, s.schema.actions[row]);
+  }
+};
+
+// "&" without a pending break or open streams: the text goes straight to
+// the result (and to the console when asked; debug is off here).
+void OutputText(EngineState& s, const std::string& text) {
+  if (!s.interp.pendingBreak.empty() || !s.interp.openStreams.empty()) {
+    Output(s.interp.pendingBreak + text);
+    s.interp.pendingBreak.clear();
+    return;
+  }
+  if (s.settings.output_text_to_console) WriteRaw(text);
+  s.output.resultText += text;
+}
+
+// "U", "L" or "T" into the token: of the token itself when operand1 is an
+// empty bare part, else of operand1.
+void ChangeTokenCase(EngineState& s, const ActionRecord& entry) {
+  std::string& token = s.cursor.tokenText;
+  const std::string& text = entry.operand1.empty() && entry.operand1Mode == "p"sv ? token : entry.operand1;
+  const char code = entry.actionType[0];
+  token = code == 'U' ? UpperCase(text) : code == 'L' ? LowerCase(text) : TrimSpaces(text);
+}
+
+// Runs the top entry when it is a compiled row with a decoded operation;
+// false when the general dispatch must take it.
+bool RunDecodedEntry(EngineState& s, const DecodedRows& decoded) {
+  auto& entries = s.queue.entries;
+  if (entries.empty() || !s.queue.skipMode.empty()) return false;
+  const QueueEntry top = entries.back();
+  if (top.owned >= 0) return false;
+  const auto row = static_cast<std::size_t>(top.action);
+  const RowOp op = decoded.ops[row];
+  if (op == RowOp::General) return false;
+  entries.pop_back();
+  const ActionRecord& entry = s.schema.actions[row];
+  switch (op) {
+    case RowOp::Shift:
+      StateShift(s, entry);
+      break;
+    case RowOp::OutputToken:
+      OutputText(s, s.cursor.tokenText);
+      break;
+    case RowOp::OutputLiteral:
+      OutputText(s, entry.operand1);
+      break;
+    case RowOp::ChangeTokenCase:
+      ChangeTokenCase(s, entry);
+      break;
+    case RowOp::End:
+      s.flags.endOfText = true;
+      break;
+    case RowOp::Nothing:
+    case RowOp::General:
+      break;
+  }
+  return true;
+}
+
 // One pass of the main loop; false when proc_Queue must return. A taken
 // entry may be a row of the action table: nothing reads it after an action
 // that compiles (and so may grow that table) has run.
-bool RunNextEntry(EngineState& s, ActionRecord& record, Operands& operands) {
+// `viaGeneral` is set when the entry went through the general dispatch.
+bool RunNextEntry(EngineState& s, ActionRecord& record, Operands& operands, const DecodedRows* decoded,
+                  bool& viaGeneral) {
   if (StepGate()) return false;
+  if (decoded != nullptr && RunDecodedEntry(s, *decoded)) return true;
+  viaGeneral = true;
   const ActionRecord* taken = nullptr;
   const Take outcome = TakeEntry(s.queue, record, taken);
   if (outcome == Take::QueueEmpty) return false;
@@ -144,10 +257,24 @@ void proc_Queue() {
   EngineState& s = State();
   ActionRecord record;  // holds a taken entry that has a record of its own
   Operands operands;
+  // Traces and the general reference path take every entry through the
+  // general dispatch; so does an entry after one that may have changed the
+  // schema or the kind marks, until the rows are checked again.
+  thread_local DecodedRows decodedRows;
+  bool viaGeneral = true;
   for (;;) {
+    const DecodedRows* decoded = nullptr;
+    if (!s.flags.debug && !s.flags.generalPath) {
+      if (viaGeneral && !decodedRows.Holds(s)) decodedRows.Build(s);
+      viaGeneral = false;
+      decoded = &decodedRows;
+    } else {
+      viaGeneral = true;
+    }
     try {
-      if (!RunNextEntry(s, record, operands)) return;
+      if (!RunNextEntry(s, record, operands, decoded, viaGeneral)) return;
     } catch (...) {
+      viaGeneral = true;
       const EngineError error = CaughtError();
       SaveError(error.number(), error.description());
       CatchReport(error.number(), error.description(), s.diag.statusLine, "proc_Queue");

@@ -225,7 +225,7 @@ bool PerformOperation(const std::string& name, const std::string& operand2, cons
     SaveError(error.number(), error.description());
     RaiseError2048(std::to_string(error.number()) + " " + error.description() + "\r\nIn Operation: \"" + name +
                    "\"\r\nOperand 1 `" + o.v + "` Operand 2=`" + operand2 + "`\r\nLocation in procedure: " +
-                   State().diag.statusLine + "\r\n");
+                   State().diag.statusLine.text() + "\r\n");
   }
   return true;
 }

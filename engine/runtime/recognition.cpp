@@ -94,7 +94,37 @@ bool Matches(const EngineState& s, const EventStatement& e) {
   return false;
 }
 
+// The same answer from the candidates of the top state: one-level nest
+// patterns are settled by the list, and the common tests need no expansion.
+std::int32_t FirstMatchAtTop(const EngineState& s, const std::vector<TopCandidate>& candidates) {
+  const auto& statements = s.schema.statements;
+  const TextCursor& c = s.cursor;
+  for (const TopCandidate& candidate : candidates) {
+    Yield();
+    const EventStatement& e = statements[static_cast<std::size_t>(candidate.statement)];
+    if (candidate.deepNest && !NestPatternMatches(e.nest)) continue;
+    switch (candidate.test) {
+      case TopTest::Always:
+        return candidate.statement;
+      case TopTest::Literal:
+        if (CaseSensitiveFor(s.settings, c.tokenType) ? e.pattern == c.tokenText
+                                                      : EqualIgnoringCase(e.pattern, c.tokenText))
+          return candidate.statement;
+        break;
+      case TopTest::General:
+        if (Matches(s, e)) return candidate.statement;
+        break;
+    }
+  }
+  return 0;
+}
+
 std::int32_t FirstMatchingStatement(const EngineState& s) {
+  if (!s.flags.generalPath && s.nest.depth >= 1 && static_cast<std::size_t>(s.nest.depth) < s.nest.levels.size()) {
+    const std::int32_t top = s.nest.levels[static_cast<std::size_t>(s.nest.depth)];
+    if (const std::vector<TopCandidate>* candidates = CandidatesAtTop(s.cursor.tokenType, top))
+      return FirstMatchAtTop(s, *candidates);
+  }
   const auto& statements = s.schema.statements;
   for (std::int32_t n : CandidateStatements(s.cursor.tokenType)) {
     Yield();

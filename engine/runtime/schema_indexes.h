@@ -45,4 +45,22 @@ bool IsKeyword(std::string_view comparedWord);
 // holding the type.
 const std::vector<std::int32_t>& CandidateStatements(const std::string& tokenType);
 
+// How a candidate of a top-state list is tested after its nest pattern.
+enum class TopTest : std::uint8_t {
+  Always,   // type "a", or the token's type with an empty literal pattern
+  Literal,  // the token's type (or a ":"-list) with a literal pattern
+  General,  // everything else: the general match test
+};
+
+struct TopCandidate {
+  std::int32_t statement = 0;
+  TopTest test = TopTest::General;
+  bool deepNest = false;  // the nest pattern must still be tested (not one level)
+};
+
+// The candidates, in compiled order, for a token of a built-in type while
+// the top of the nest holds state `top`: CandidateStatements without those
+// whose innermost nest state is neither "-" nor `top`. Null for other types.
+const std::vector<TopCandidate>* CandidatesAtTop(const std::string& tokenType, std::int32_t top);
+
 }  // namespace tralvex

@@ -1,7 +1,6 @@
 #include "engine/runtime/tokenizer.h"
 
 #include <charconv>
-#include <cstring>
 #include <string_view>
 
 #include "common/text_utils.h"
@@ -34,21 +33,6 @@ void AppendNumber(std::string& out, std::int64_t value) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
   out.append(digits, result.ptr);
-}
-
-// The status line "TZ: POSITION: p ", set on every call: when only the
-// digits change they are written in place.
-void SetPositionStatus(std::string& status, Pos position) {
-  static constexpr std::string_view kPrefix = "TZ: POSITION: ";
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, position).ptr;
-  const auto count = static_cast<std::size_t>(end - digits);
-  if (status.size() != kPrefix.size() + count + 1 || std::memcmp(status.data(), kPrefix.data(), kPrefix.size()) != 0) {
-    status.assign(kPrefix);
-    status.append(count + 1, ' ');
-  }
-  std::memcpy(status.data() + kPrefix.size(), digits, count);
-  status.back() = ' ';
 }
 
 void Trace(const std::string& line) { DebugIndented(line); }
@@ -101,10 +85,14 @@ void ClassifyWord(EngineState& s) {
   TextCursor& c = s.cursor;
   c.tokenType = kWord;
   if (s.settings.p_keywords_enabled) {
-    thread_local std::string lowered;
     const bool exact = s.settings.keyword_case_sensetive;
-    if (!exact) LowerInto(c.tokenText, lowered);
-    const std::string& compared = exact ? c.tokenText : lowered;
+    const std::string* comparedText = &c.tokenText;
+    if (!exact) {
+      thread_local std::string lowered;
+      LowerInto(c.tokenText, lowered);
+      comparedText = &lowered;
+    }
+    const std::string& compared = *comparedText;
     if (IsKeyword(compared)) {
       c.tokenType = kKeyword;
       if (s.flags.debug) Trace("TZ: KEYWORD=`" + compared + "`");
@@ -263,7 +251,7 @@ void Scan(EngineState& s) {
 
 void FindTokenSteps(EngineState& s, const std::string& upTo) {
   TextCursor& c = s.cursor;
-  SetPositionStatus(s.diag.statusLine, c.position);
+  s.diag.statusLine.SetPosition(c.position);
   if (s.flags.debug) Trace(s.diag.statusLine);
   c.tokenText.clear();
   c.tokenType.clear();

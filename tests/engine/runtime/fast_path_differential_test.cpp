@@ -1,0 +1,196 @@
+// Random schemas over random texts, run once on the general per-token
+// routines and once on the fast ones: results, consoles and statistics must
+// agree byte for byte, with debug off and on.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_state.h"
+#include "tralvex/converter_engine.h"
+
+#include "support/console_capture.h"
+
+namespace tralvex {
+namespace {
+
+using Random = std::mt19937;
+
+std::string Pick(Random& random, const std::vector<std::string>& choices) {
+  return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+}
+
+bool Chance(Random& random, int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; }
+
+int Between(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+const std::vector<std::string> kStates = {"-", "-r", "s1", "s2", "-s"};
+const std::vector<std::string> kTargets = {"s1", "s2", "-s", "-r"};
+const std::vector<std::string> kSeparators = {"(", ")", ";", "==", "=", "*", "ab", "\\n"};
+const std::vector<std::string> kWords = {"x", "ab", "If", "then", "12", "y7"};
+
+std::string NestList(Random& random) {
+  std::string list = Pick(random, kStates);
+  if (Chance(random, 25)) list += "," + Pick(random, kStates);
+  return list;
+}
+
+// An event pattern. `restricted` marks clauses that may answer raised events
+// or the end of the text: their actions neither raise events (which could
+// recurse forever) nor read tokens ahead (which could swallow the end of the
+// text for ever).
+std::string EventPattern(Random& random, bool& restricted) {
+  restricted = false;
+  switch (Between(random, 0, 12)) {
+    case 0:
+    case 1:
+      return "\"" + Pick(random, kSeparators) + "\".s" + (Chance(random, 30) ? Pick(random, {".l", ".g"}) : "");
+    case 2:
+      return ".32";
+    case 3:
+      return ".10";
+    case 4:
+      return Pick(random, kWords) + ".k";
+    case 5:
+    case 6:
+      return (Chance(random, 50) ? "" : Pick(random, kWords)) + ".w";
+    case 7:
+      return Pick(random, {".id", ".n", "then.id", ":w:k:.:w:k:"});
+    case 8:
+      restricted = true;
+      return Pick(random, {".zz", "u.zz"});
+    case 9:
+      restricted = true;
+      return ".a";
+    case 10:
+      restricted = true;
+      return ".eot";
+    case 11:
+      return "\"$kw\".k";
+    default:
+      return ".s";
+  }
+}
+
+std::string Action(Random& random, bool restricted) {
+  static const std::vector<std::string> kPlain = {
+      ".&",  ".&",      ":\"<\".&", ".U",  ".L",  ">" + std::string("s1"), "<", "=s2", ">s2,-s", "=-r",
+      ".i",  ".I",      ".&&",      ".=v", ":\"[$v]\"", ".n",  "<2,s1", ".+.sv",
+      ".-.sv", ".~",    ":\"q\".~", ".T",  ".0",  "=2",    ".=kw.then.if"};
+  if (!restricted && Chance(random, 8)) return Pick(random, {"..", "."});
+  if (!restricted && Chance(random, 12)) return Pick(random, {"+\"u\".zz", "+.zz", "*\"w\".zz"});
+  if (Chance(random, 3)) return ".end";
+  return Pick(random, kPlain);
+}
+
+std::string Settings(Random& random) {
+  std::string lines;
+  for (const char* name : {"native_separators", "recognize_numbers", "separators_are_global", "word_case_sensetive",
+                           "keyword_case_sensetive", "separator_case_sensetive", "output_text_to_console",
+                           "make_indent_at_each_state"})
+    if (Chance(random, 30)) lines += std::string("|") + name + (Chance(random, 50) ? ".true" : ".false") + "\r\n";
+  return lines;
+}
+
+std::string RandomSchema(Random& random) {
+  std::string schema = "Generated\r\n\\\\\r\n" + Settings(random);
+  const int statements = Between(random, 2, 7);
+  for (int n = 0; n < statements; ++n) {
+    schema += NestList(random);
+    const int clauses = Between(random, 1, 4);
+    for (int k = 0; k < clauses; ++k) {
+      bool restricted = false;
+      schema += "  " + EventPattern(random, restricted);
+      const int actions = Between(random, 0, 4);
+      for (int a = 0; a < actions; ++a) schema += "  " + Action(random, restricted);
+      schema += "\r\n";
+    }
+  }
+  schema += "-  .eot  .end\r\n";
+  return schema;
+}
+
+std::string RandomText(Random& random) {
+  static const std::vector<std::string> kPieces = {"x", "ab", "If", "then", "12", "y7", " ", " ", "\r\n", "(",
+                                                   ")", ";", "==", "=", "*", "\t", "AB", "q"};
+  std::string text;
+  const int pieces = Between(random, 0, 60);
+  for (int i = 0; i < pieces; ++i) text += Pick(random, kPieces);
+  return text;
+}
+
+// The console without the lines that tell the time.
+std::string Timeless(const std::string& console) {
+  std::string kept;
+  bool skipNext = false;
+  std::size_t from = 0;
+  while (from < console.size()) {
+    std::size_t end = console.find('\n', from);
+    end = end == std::string::npos ? console.size() : end + 1;
+    const std::string line = console.substr(from, end - from);
+    from = end;
+    if (skipNext) {
+      skipNext = false;
+      continue;
+    }
+    if (line.rfind("  Millisecond(s) elapsed", 0) == 0) {
+      skipNext = true;  // the date and time follow
+      continue;
+    }
+    if (line.rfind("STARTING PROJECT-UNIT", 0) == 0) continue;
+    kept += line;
+  }
+  return kept;
+}
+
+struct Outcome {
+  std::string result;
+  std::string console;
+  std::string variables;
+  std::int32_t failures = 0;
+};
+
+Outcome RunEngine(const std::string& schema, const std::vector<std::string>& texts, bool general, bool debug) {
+  test_support::ConsoleCapture console;
+  ConverterEngine engine;
+  engine.give_write_method(&console, "D");
+  State().flags.generalPath = general;
+  if (debug) engine.SetDebugOn();
+  engine.Go("", schema, "N", "N");
+  Outcome outcome;
+  for (const std::string& text : texts) {
+    engine.Go("t.txt", text, "N", "N");
+    outcome.result += engine.GetResultText() + "\x01";
+  }
+  for (const char* name : {"v", "sv", "token", "type", "@nest"}) outcome.variables += engine.GetVariableByName(name) + "\x01";
+  outcome.console = Timeless(console.text);
+  outcome.failures = engine.FailureReportCount();
+  State().flags.generalPath = false;
+  State().output.console = nullptr;
+  return outcome;
+}
+
+TEST(FastPathDifferential, RandomSchemasAgreeWithTheGeneralPath) {
+  Random random(20261214);
+  for (int round = 0; round < 1000; ++round) {
+    const std::string schema = RandomSchema(random);
+    std::vector<std::string> texts;
+    for (int t = Between(random, 1, 3); t > 0; --t) texts.push_back(RandomText(random));
+    for (const bool debug : {false, true}) {
+      if (debug && round % 3 != 0) continue;  // traces are long: a third of the rounds suffice
+      const Outcome reference = RunEngine(schema, texts, true, debug);
+      const Outcome fast = RunEngine(schema, texts, false, debug);
+      SCOPED_TRACE("round " + std::to_string(round) + (debug ? " (debug)" : "") + "\nschema:\n" + schema);
+      ASSERT_EQ(fast.result, reference.result);
+      ASSERT_EQ(fast.console, reference.console);
+      ASSERT_EQ(fast.variables, reference.variables);
+      ASSERT_EQ(fast.failures, reference.failures);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tralvex
