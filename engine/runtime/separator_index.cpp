@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -36,12 +37,20 @@ struct ActiveKey {
 };
 
 // One record per thread, so that each call reaches its caches in one step.
+// Lists are kept per visible top of the nest, so that a schema that moves
+// between a few states builds each state's list once.
 struct SeparatorCache {
   SeparatorSources sources;
-  SeparatorList list;
-  ActiveKey built;
-  bool valid = false;
+  ActiveKey built;  // the key of *current
+  const SeparatorList* current = nullptr;
+  SeparatorList scratch;  // expanded patterns, and the general path: never reused
+  ActiveKey mapBase;      // schema and settings of the lists in byTop
+  std::map<std::vector<std::int32_t>, SeparatorList> byTop;
 };
+
+// Distinct nest tops are few; the bound keeps a schema that wanders through
+// many states from holding lists for all of them.
+constexpr std::size_t kMaxCachedTops = 256;
 
 const SeparatorSources& Sources(SeparatorSources& sources, const CompiledSchema& schema) {
   if (sources.schemaGeneration == schema.generation && sources.statementCount == schema.statementCount())
@@ -147,11 +156,24 @@ const SeparatorList& ActiveSeparators() {
   const EngineState& s = State();
   const SeparatorSources& sources = Sources(cache.sources, s.schema);
   // Expanded patterns depend on variables, so they are never reused.
-  if (cache.valid && !sources.anyExpanded && KeyHolds(s, sources, cache.built)) return cache.list;
-  Rebuild(s, cache.list, sources);
+  if (cache.current != nullptr && !sources.anyExpanded && KeyHolds(s, sources, cache.built)) return *cache.current;
   FillKey(s, sources, cache.built);
-  cache.valid = true;
-  return cache.list;
+  if (sources.anyExpanded || s.flags.generalPath) {
+    Rebuild(s, cache.scratch, sources);
+    cache.current = &cache.scratch;
+    return cache.scratch;
+  }
+  const ActiveKey& base = cache.mapBase;
+  if (base.schemaGeneration != cache.built.schemaGeneration || base.statementCount != cache.built.statementCount ||
+      base.global != cache.built.global || base.caseSensitive != cache.built.caseSensitive ||
+      cache.byTop.size() >= kMaxCachedTops) {
+    cache.byTop.clear();
+    cache.mapBase = cache.built;
+  }
+  auto [entry, added] = cache.byTop.try_emplace(cache.built.nestTop);
+  if (added) Rebuild(s, entry->second, sources);
+  cache.current = &entry->second;
+  return *cache.current;
 }
 
 // Runs for every scanned position: no allocation unless non-ASCII text has
