@@ -13,7 +13,9 @@
 #include <QTimer>
 
 #include "workbench/main_form.h"
+#include "workbench/byte_text.h"
 #include "workbench/progress_box.h"
+#include "workbench/schema_highlighter.h"
 
 namespace qelm {
 
@@ -55,6 +57,12 @@ void MainForm::createControls() {
   txtSchema = Named(new ElementBox(buffers_, st_.schema, central), "txtSchema");
   txtSource = Named(new ElementBox(buffers_, st_.source, central), "txtSource");
   txtResult = Named(new ElementBox(buffers_, st_.result, central), "txtResult");
+  auto* colours = new SchemaHighlighter(txtSchema->document());
+  // A window of a long schema starts in the state the text before it leaves.
+  txtSchema->beforeNewWindow = [this, colours](Pos start) {
+    colours->setStartState(start <= 1 ? kSchemaFreeText
+                                      : SchemaStateAfter(FromBytes(st_.schema.text.substr(0, start - 1))));
+  };
   txtHelp2 = Named(new QPlainTextEdit(central), "txtHelp2");
   txtHelp2->hide();
   txtHelp2->installEventFilter(this);

@@ -199,6 +199,7 @@ void TextBoxBuffer::tbb_Sync(ElementBox& box, int mode, bool update, Pos around)
   const std::string boxBytes = element.escapeSet.empty()
                                    ? shown
                                    : ascii_Escape(shown, element.escapeChar, element.escapeSet, boxCaret);
+  if (box.beforeNewWindow) box.beforeNewWindow(start);
   box.setBoxBytes(boxBytes, boxCaret);
 
   const auto [lineFeeds, lastLF] = LineFeedsBefore(full, start - 1);

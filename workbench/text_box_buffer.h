@@ -7,6 +7,7 @@
 
 #include <QPlainTextEdit>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "workbench/byte_text.h"
@@ -88,6 +89,9 @@ class ElementBox : public QPlainTextEdit {
   void setEdited(bool edited);
   // Replaces the box text; no edit of the user's.
   void replaceText(const QString& text);
+  // Called before the box shows a new window, with the window's first
+  // position in the full text (the schema's colours start there).
+  std::function<void(Pos start)> beforeNewWindow;
 
  signals:
   void editedChanged();
