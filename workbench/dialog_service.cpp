@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
 
@@ -50,14 +51,25 @@ class InteractiveDialogs : public DialogService {
 
   QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                        const QString& filter) override {
-    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    return fileName(parent, title, folder, filter, QFileDialog::AcceptOpen);
   }
 
   QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
                        const QString& filter) override {
-    return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    return fileName(parent, title, folder, filter, QFileDialog::AcceptSave);
+  }
+
+  // A detailed list wide enough that no column is cut.
+  static QString fileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                          QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(std::max(dialog.width(), 960), std::max(dialog.height(), 560));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
   }
 
   bool chooseFont(QWidget* parent, QFont& font) override {

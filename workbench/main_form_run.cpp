@@ -77,9 +77,8 @@ void MainForm::runGo(const std::string& entry, const std::string& text, const st
       // A failure turned into an "exc" event leaves no saved error behind.
       const bool fresh = now.number() != saved.number() || now.description() != saved.description();
       const std::string description = fresh ? now.description().substr(0, now.description().find('\r'))
-                                            : "an event was not recognised, or an exception event not answered";
-      gui_ShowFailure("Failure " + std::to_string(fresh ? now.number() : 2056) + ": " + description +
-                      " (see the console)");
+                                            : "an event was not recognised or not answered";
+      gui_ShowFailure("Failure " + std::to_string(fresh ? now.number() : 2056) + ": " + description);
     } else if (stoppedByUser_) {
       gui_ShowFailure("Stopped by the user");
     }

@@ -1,6 +1,7 @@
 #include "workbench/progress_box.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "workbench/byte_text.h"
@@ -48,8 +49,21 @@ void ProgressBox::paintEvent(QPaintEvent*) {
   }
   painter.setPen(QPen(QColor(0, 0, 255), 1));
   painter.drawEllipse(QPointF(0, 0), 1, 1);
+  // The caption lies in the band between the first two bars, on its own
+  // background, in a font small enough for the band: no bar crosses it.
+  const double top = 10 * scale + 3;
+  const double band = bars_.h3 * scale - 3 - top;
+  if (band < 4) return;
+  QFont font = painter.font();
+  font.setPixelSize(std::max(4, static_cast<int>(band) - 1));
+  painter.setFont(font);
+  const QString caption = FromBytes(caption_);
+  const QRectF area(2, top, w - 4, band);
+  const QRectF used = painter.boundingRect(area, Qt::AlignLeft | Qt::AlignVCenter, caption).intersected(area);
+  painter.fillRect(used.adjusted(-1, 0, 1, 0), palette().color(QPalette::Window));
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(QRectF(0, 0, w, height()), Qt::AlignLeft | Qt::AlignTop, FromBytes(caption_));
+  painter.setClipRect(area);
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, caption);
 }
 
 }  // namespace qelm

@@ -48,9 +48,9 @@ void MainFormRunReportTest::failedRunShowsItsFailureUntilTheNextRun_data() {
   QTest::addColumn<QString>("source");
   QTest::addColumn<QString>("failure");
   QTest::newRow("unrecognised event") << QString::fromStdString(kParenSchema) << "a ) b"
-                                      << "Failure 2056: an event was not recognised";
+                                      << "Failure 2056: an event was not recognised or not answered; ";
   QTest::newRow("division by zero") << "x\r\n\\\\\r\n-r  .w  .&  ..=n.1  ../n.0\r\n    .eot  .end\r\n"
-                                    << "a b" << "Failure 2048: 11 Division by zero (see the console)";
+                                    << "a b" << "Failure 2048: 11 Division by zero; ";
 }
 
 void MainFormRunReportTest::failedRunShowsItsFailureUntilTheNextRun() {
