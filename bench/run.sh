@@ -258,6 +258,39 @@ else
   echo "B5: not measured"
 fi
 
+# ---------------------------------------------------------------- B5 echo
+# The same 5 MB conversion with the result echoed to the console, which the
+# workbench must take as fast as the runner writes it: net workbench time
+# within 1.5x of the runner (console to /dev/null), and no gap between the
+# window's timer ticks over 250 ms (the program reports its longest gap).
+if [ -x "$QELM" ] && [ -n "${B5_IN:-}" ] && [ -n "${q_fixed:-}" ]; then
+  B5_ECHO=$OUT/b5_echo.sch
+  sed 's/output_text_to_console\.false/output_text_to_console.true/' "$SCHEMAS/b1_keywords.sch" > "$B5_ECHO"
+  e_s="" e_gap=0 e_code=0
+  for ((k = 0; k < REPEAT; k++)); do
+    rm -rf "$OUT/RESULT_FILES"
+    read -r s kib code < <("$TIMER" /dev/null /dev/null -- env QT_QPA_PLATFORM=offscreen \
+      QELM_TICK_GAP_FILE="$OUT/b5_echo.gap" timeout 300 "$QELM" "$B5_ECHO" "$B5_IN" 2>"$OUT/b5_echo.err") || code=none
+    [ "$code" = 0 ] || { e_code=$code; break; }
+    gap=$(cat "$OUT/b5_echo.gap")
+    [ "$gap" -gt "$e_gap" ] && e_gap=$gap
+    if [ -z "$e_s" ] || awk -v a="$s" -v b="$e_s" 'BEGIN { exit !(a < b) }'; then e_s=$s; fi
+  done
+  if [ "$e_code" = 0 ]; then
+    same "$OUT/b5.gawk.out" "$OUT/RESULT_FILES/b5_prose.txt" "B5 echo qelm"
+    measure "tralvex echo" - /dev/null "$TRALVEX" --console /dev/null "$B5_ECHO" "$B5_IN"
+    echo "B5 with the console echo on: $(mb "$(stat -c %s "$B5_IN")") MB from disk"
+    awk -v q="$e_s" -v f="$q_fixed" -v t="$best_s" -v gap="$e_gap" 'BEGIN {
+      net = q - f
+      printf "  qelm %.3f s less %.3f s start-up = %.3f s; tralvex %.3f s; ratio %.2fx (target <= 1.5x: %s)\n",
+        q, f, net, t, net / t, (net <= 1.5 * t) ? "met" : "missed"
+      printf "  longest gap between timer ticks: %d ms (target <= 250 ms: %s)\n", gap, (gap <= 250) ? "met" : "missed"
+    }'
+  else
+    echo "B5 echo: not measured (qelm exited with status $e_code; see $OUT/b5_echo.err)"
+  fi
+fi
+
 echo
 if [ "$failures" -gt 0 ]; then
   echo "bench: $failures check(s) failed" >&2
