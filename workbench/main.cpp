@@ -2,6 +2,7 @@
 // on them once and ends; --project FILE opens that project in the window.
 
 #include <QApplication>
+#include <QTimer>
 #include <filesystem>
 #include <system_error>
 
@@ -18,10 +19,42 @@ int main(int argc, char** argv) {
   if (!request.project.empty()) form.openProjectAtStart(request.project);
   // QELM_SCREENSHOT names a PNG file that receives the window as it ends.
   const QString screenshot = qEnvironmentVariable("QELM_SCREENSHOT");
-  if (!screenshot.isEmpty()) {
+  const QString go = qEnvironmentVariable("QELM_SCREENSHOT_GO");
+  if (!screenshot.isEmpty() && go.isEmpty()) {
     form.setProgramEnder([&form, screenshot](int code) {
       form.grab().save(screenshot);
       QCoreApplication::exit(code);
+    });
+  }
+  // QELM_SCREENSHOT_GO=N (pictures of the docs): once the window is up, Go
+  // runs on the project; with N > 0 it runs suspended and the picture is
+  // taken N steps after the first token of the source is selected, otherwise
+  // when Go ends. Then the program ends.
+  if (!screenshot.isEmpty() && !go.isEmpty()) {
+    int steps = go.toInt();
+    auto* stepper = new QTimer(&form);
+    QObject::connect(stepper, &QTimer::timeout, &form, [&form, &steps, stepper, screenshot] {
+      if (!form.engine() || !form.engine()->IsSuspended()) return;
+      form.Timer2_Timer();
+      if (!form.txtSource->textCursor().hasSelection() || steps-- > 0) {
+        form.mnuStep_Click();
+        return;
+      }
+      stepper->stop();
+      form.grab().save(screenshot);
+      form.mnuStop_Click();
+      QCoreApplication::exit(0);
+    });
+    const bool suspended = steps > 0;
+    QTimer::singleShot(400, &form, [&form, suspended, stepper, screenshot] {
+      if (suspended) {
+        form.mnuSuspend_Click();
+        stepper->start(40);
+      }
+      form.mnuGo_Click();
+      if (suspended) return;
+      form.grab().save(screenshot);
+      QCoreApplication::exit(0);
     });
   }
   if (form.programEnded()) return form.exitCode();
