@@ -12,6 +12,8 @@
 #include "cli/console_binding.h"
 #include "cli/interrupt.h"
 #include "cli/options.h"
+#include "cli/ordered_console.h"
+#include "cli/parallel_run.h"
 #include "cli/stream_sink.h"
 #include "tralvex/converter_engine.h"
 
@@ -70,22 +72,27 @@ int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine) {
     }
   }
   const tralvex::cli::StopOnSignal interrupt(engine);
-  tralvex::cli::StreamSink sink(console.get());
+  tralvex::cli::StreamSink stream(console.get());
+  tralvex::cli::OrderedConsole sink(stream, o.web);
   const tralvex::cli::ConsoleBinding binding(engine, sink, o.web ? "W" : "D");
   if (o.debug) engine.SetDebugOn();
 
   const bool sourceGiven = o.source.has_value() || o.text.has_value();
   engine.Go(o.schema, "", "Y", sourceGiven || o.noSave ? "N" : "Y");
   if (o.listing) engine.PrintCompiledSchema();
+  int workerStatus = tralvex::cli::kExitOk;
   if (o.text) {
     engine.Go(o.name, *o.text, "N", "N");
   } else if (o.source == "-") {
     engine.Go(o.name, ReadStandardInput(), "N", "N");
+  } else if (tralvex::cli::UsesWorkers(o)) {
+    if (const int refused = tralvex::cli::CheckCrossFileUse(engine); refused != tralvex::cli::kExitOk) return refused;
+    workerStatus = tralvex::cli::ConvertFolderWithWorkers(o, engine, sink, interrupt);
   } else if (o.source) {
     engine.Go(*o.source, "", "Y", o.noSave ? "N" : "Y");
   }
 
-  int status = engine.FailureReportCount() > 0 ? tralvex::cli::kExitFailureReported : tralvex::cli::kExitOk;
+  int status = engine.FailureReportCount() > 0 ? tralvex::cli::kExitFailureReported : workerStatus;
   if (interrupt.Signal() != 0) {
     // A stopped run's result is not the result: no result file is written.
     tralvex::cli::ReportInterruption(interrupt.Signal(), console.get());

@@ -62,6 +62,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, const std::string& ver
   app.add_flag("--debug", o.debug, "Switch the debug trace on");
   app.add_flag("--listing", o.listing, "Print the compiled schema to the console");
   app.add_flag("--no-save", o.noSave, "Write no result files");
+  app.add_option("--jobs", o.jobs, "Convert a SOURCE folder's files with N workers (0 = one per core)")
+      ->check(CLI::NonNegativeNumber);
+  std::string filesFrom;
+  CLI::Option* filesFromOption =
+      app.add_option("--files-from", filesFrom, "Convert only the files of the SOURCE folder listed in FILE ('-' = standard input)");
 
   try {
     app.parse(argc, argv);
@@ -91,6 +96,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, const std::string& ver
   if (textOption->count() > 0) o.text = text;
   if (resultOption->count() > 0) o.result = result;
   if (consoleOption->count() > 0) o.console = console;
+  if (filesFromOption->count() > 0) {
+    std::error_code ec;
+    if (!o.source || o.source == "-" || !std::filesystem::is_directory(*o.source, ec))
+      return UsageError("--files-from needs a SOURCE folder");
+    o.filesFrom = filesFrom;
+  }
   return ParsedCommandLine{std::move(o), kExitOk};
 }
 

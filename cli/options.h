@@ -25,6 +25,8 @@ struct RunnerOptions {
   bool debug = false;
   bool listing = false;
   bool noSave = false;
+  unsigned jobs = 1;                      // --jobs, 0 = one per core
+  std::optional<std::string> filesFrom;  // --files-from FILE, "-" = standard input
 
   // The source text comes from standard input or --text, not from disk.
   bool SourceIsScreenText() const { return text.has_value() || source == "-"; }

@@ -10,9 +10,11 @@
 #include "engine/core/settings_commands.h"
 #include "engine/core/stop_request.h"
 #include "engine/core/version.h"
+#include "engine/project/unit_file.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/variables.h"
+#include "engine/schema/cross_file_use.h"
 #include "engine/schema/listing.h"
 
 namespace tralvex {
@@ -33,7 +35,10 @@ OutputSink* ConsoleAfterBinding(OutputSink* object, const std::string& mode) {
 
 }  // namespace
 
-ConverterEngine::ConverterEngine() : stopRequest_(&StopRequest()) { RunCreationSequence(); }
+ConverterEngine::ConverterEngine() : stopRequest_(&StopRequest()) {
+  RunCreationSequence();
+  ForgetCompiledState();
+}
 ConverterEngine::~ConverterEngine() { State().diskVariables.reset(); }
 
 std::int32_t ConverterEngine::GetProgress(std::int32_t& CurrFileSize_par, std::string& FileInProgress_par) {
@@ -138,5 +143,14 @@ void ConverterEngine::SetHost(EngineHost* host) { State().output.host = host; }
 std::int32_t ConverterEngine::FailureReportCount() const { return State().diag.failureReports; }
 EngineError ConverterEngine::SavedError() const { return {State().diag.savedNumber, State().diag.savedDescription}; }
 std::int64_t ConverterEngine::TokenStartPosition() const { return State().cursor.tokenStartPosition; }
+
+void ConverterEngine::SetFileDispatcher(FileDispatcher* dispatcher) { BindFileDispatcher(dispatcher); }
+
+UnitFileTotals ConverterEngine::ConvertUnitFile(const std::string& EntryToProcess_Variant, const std::string& localPath,
+                                                const std::string& file, const std::string& SaveResultsToDisk_v) {
+  return ::tralvex::ConvertUnitFile(EntryToProcess_Variant, localPath, file, SaveResultsToDisk_v);
+}
+
+CrossFileUse ConverterEngine::GetCrossFileUse() { return FindCrossFileUse(); }
 
 }  // namespace tralvex

@@ -12,6 +12,7 @@
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/project/project_unit.h"
+#include "engine/project/unit_file.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
@@ -102,6 +103,7 @@ RoundEnd RunRound(bool entryIsFolder) {
     s.stats.totalBytes = 0;
     if (entryIsFolder) {
       ProcessFolder(unit.p_source);
+      FinishDispatchedFiles();
     } else {
       proc_Dialog_with_Text();
     }

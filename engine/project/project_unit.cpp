@@ -11,7 +11,7 @@
 #include "engine/core/run_driver.h"
 #include "engine/core/step_gate.h"
 #include "engine/diagnostics/errors.h"
-#include "engine/runtime/dialog.h"
+#include "engine/project/unit_file.h"
 #include "engine/runtime/global_queue.h"
 
 namespace tralvex {
@@ -143,8 +143,7 @@ void WalkFolder(const std::string& name, std::vector<std::string>& walking) {
     const Listing listing = ListFolder(sourceFolder, walking);
     bool ended = false;
     for (const std::string& file : listing.files) {
-      u.p_file = file;
-      proc_Dialog_with_Text();
+      ConvertWalkedFile(file);
       if ((ended = WalkMustEnd())) break;
     }
     for (std::size_t i = 0; !ended && i < listing.folders.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "tralvex/engine_error.h"
 #include "tralvex/export.h"
 #include "tralvex/host.h"
+#include "tralvex/unit_files.h"
 
 namespace tralvex {
 
@@ -75,6 +76,21 @@ class TRALVEX_API ConverterEngine {
   // 1-based position of the first character of the current token (the
   // token's text and type are the variables "token" and "type").
   std::int64_t TokenStartPosition() const;
+
+  // Converting a folder unit's files in several threads (tralvex/unit_files.h).
+  // Hands the files of this thread's later folder walks to `dispatcher`
+  // (nullptr: the walk converts them itself).
+  void SetFileDispatcher(FileDispatcher* dispatcher);
+  // Converts one file of the folder unit EntryToProcess_Variant: the file
+  // `file` in the folder `localPath` (p_local_path: relative to the unit's
+  // umbrella, so it starts with the unit's own name). Every call starts from
+  // the state the schema compilation left, as the first file of a walk
+  // would; the result goes where the walk of Go puts it.
+  UnitFileTotals ConvertUnitFile(const std::string& EntryToProcess_Variant, const std::string& localPath,
+                                 const std::string& file, const std::string& SaveResultsToDisk_v);
+  // What the compiled schema does that ties one file to other files or to
+  // the order of the walk.
+  CrossFileUse GetCrossFileUse();
 
  private:
   // The stop request of the store of the thread that created this object.

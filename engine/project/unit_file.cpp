@@ -1,0 +1,182 @@
+#include "engine/project/unit_file.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "common/letter_case.h"
+#include "common/paths.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/run_clock.h"
+#include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/reports.h"
+#include "engine/project/project_unit.h"
+#include "engine/runtime/dialog.h"
+#include "engine/runtime/global_queue.h"
+
+namespace tralvex {
+
+namespace {
+
+thread_local FileDispatcher* boundDispatcher = nullptr;
+
+// The engine store as the schema compilation left it, without the sinks,
+// the disk variables and the failure count, which stay as they are.
+struct CompiledState {
+  Alphabet alphabet;
+  Settings settings;
+  RunFlags flags;
+  CompiledSchema schema;
+  Nest nest;
+  GlobalQueue queue;
+  TextCursor cursor;
+  InterpreterState interp;
+  VariableStore vars;
+  UnitNames unit;
+  Statistics stats;
+  std::int32_t savedNumber = 0;
+  std::string savedDescription;
+};
+
+thread_local std::optional<CompiledState> compiled;
+
+void KeepCompiledState() {
+  const EngineState& s = State();
+  compiled = CompiledState{s.alphabet, s.settings, s.flags, s.schema, s.nest, s.queue, s.cursor, s.interp,
+                           s.vars,     s.unit,     s.stats, s.diag.savedNumber, s.diag.savedDescription};
+  compiled->cursor.text.clear();
+}
+
+// Generations only grow, so that no index cached for a later state is
+// taken for the restored one; the schema is copied only when it changed.
+void RestoreCompiledState() {
+  EngineState& s = State();
+  const CompiledState& c = *compiled;
+  s.alphabet = c.alphabet;
+  const std::uint64_t settingsGeneration = s.settings.generation;
+  s.settings = c.settings;
+  s.settings.generation = settingsGeneration + 1;
+  s.flags = c.flags;
+  if (s.schema.generation != c.schema.generation) {
+    const std::uint64_t schemaGeneration = s.schema.generation;
+    s.schema = c.schema;
+    s.schema.generation = schemaGeneration + 1;
+  }
+  const std::uint64_t nestGeneration = s.nest.generation;
+  s.nest = c.nest;
+  s.nest.generation = nestGeneration + 1;
+  s.queue = c.queue;
+  s.cursor = c.cursor;
+  s.interp = c.interp;
+  if (s.vars.names.size() != c.vars.names.size()) {
+    s.vars = c.vars;
+  } else {
+    s.vars.values = c.vars.values;
+    s.vars.hasValue = c.vars.hasValue;
+    s.vars.perLevel = c.vars.perLevel;
+    s.vars.compileBoundary = c.vars.compileBoundary;
+    s.vars.textStartCount = c.vars.textStartCount;
+    s.vars.clearFrom = c.vars.clearFrom;
+    s.vars.lookupVariable = c.vars.lookupVariable;
+    s.vars.lookupPosition = c.vars.lookupPosition;
+  }
+  s.unit = c.unit;
+  s.stats = c.stats;
+  s.diag.savedNumber = c.savedNumber;
+  s.diag.savedDescription = c.savedDescription;
+}
+
+std::int32_t FolderDepthOf(const std::string& localPath) {
+  if (localPath.empty()) return 0;
+  return 1 + static_cast<std::int32_t>(std::count(localPath.begin(), localPath.end(), Separator(kNativeStyle)));
+}
+
+}  // namespace
+
+void BindFileDispatcher(FileDispatcher* dispatcher) { boundDispatcher = dispatcher; }
+
+void ConvertWalkedFile(const std::string& file) {
+  UnitNames& u = State().unit;
+  u.p_file = file;
+  if (boundDispatcher == nullptr) {
+    proc_Dialog_with_Text();
+    return;
+  }
+  boundDispatcher->Dispatch(u.p_local_path, file);
+}
+
+void FinishDispatchedFiles() {
+  if (boundDispatcher == nullptr) return;
+  const UnitFileTotals totals = boundDispatcher->Finish();
+  EngineState& s = State();
+  s.stats.filesProcessed += totals.filesProcessed;
+  s.stats.totalBytes += totals.totalBytes;
+  s.stats.maxNestDepth = std::max(s.stats.maxNestDepth, totals.maxNestDepth);
+  s.stats.maxQueue = std::max(s.stats.maxQueue, totals.maxQueue);
+  s.stats.dialogNumber += totals.dialogs;
+  s.diag.failureReports += totals.failureReports;
+}
+
+UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& localPath, const std::string& file,
+                               const std::string& saveResultsToDisk) {
+  EngineState& s = State();
+  if (compiled) {
+    RestoreCompiledState();
+  } else {
+    KeepCompiledState();
+  }
+  const std::int32_t reportsBefore = s.diag.failureReports;
+  const std::int32_t dialogsBefore = s.stats.dialogNumber;
+  UnitNames& u = s.unit;
+  try {
+    s.cursor.text.clear();
+    u.savingRequested = UpperCase(saveResultsToDisk);
+    SetUnitNames(entry);
+    u.diskMode = true;
+    s.settings.save_file_mode = true;
+    u.p_round = 1;
+    u.p_stop_browsing_project_tree.clear();
+    u.p_processed_files.clear();
+    u.folderDepth = FolderDepthOf(localPath);
+    u.p_local_path = localPath;
+    u.p_file = file;
+    s.stats.maxNestDepth = s.nest.depth;
+    s.stats.maxQueue = 0;
+    s.stats.filesProcessed = 0;
+    s.stats.totalBytes = 0;
+    s.diag.statusLine = "STARTING PROJECT-UNIT " + u.p_source + "  " + CurrentRunClock().dateTime();
+    ResetQueueAndOutput();
+    s.flags.endOfText = false;
+    proc_Dialog_with_Text();
+  } catch (...) {
+    // As in Go: the failure is saved and shown, and never reaches the caller.
+    try {
+      const EngineError error = CaughtError();
+      SaveError(error.number(), error.description());
+      ++s.diag.failureReports;
+      MessageBoxSavedError("in \"Vantor's FILE/FOLDER-PROJECT-UNIT\" command ... ");
+    } catch (...) {
+    }
+  }
+  UnitFileTotals totals;
+  totals.filesProcessed = s.stats.filesProcessed;
+  totals.totalBytes = s.stats.totalBytes;
+  totals.maxNestDepth = s.stats.maxNestDepth;
+  totals.maxQueue = s.stats.maxQueue;
+  totals.dialogs = s.stats.dialogNumber - dialogsBefore;
+  totals.failureReports = s.diag.failureReports - reportsBefore;
+  return totals;
+}
+
+void ForgetCompiledState() { compiled.reset(); }
+
+void UnitFileTotals::Add(const UnitFileTotals& other) {
+  filesProcessed += other.filesProcessed;
+  totalBytes += other.totalBytes;
+  maxNestDepth = std::max(maxNestDepth, other.maxNestDepth);
+  maxQueue = std::max(maxQueue, other.maxQueue);
+  dialogs += other.dialogs;
+  failureReports += other.failureReports;
+}
+
+}  // namespace tralvex
