@@ -5,7 +5,7 @@
 #
 # Sizes can be lowered for a quick look (the defaults are the reference run):
 #   BENCH_B1_BYTES=50000000 BENCH_B2_BYTES=20000000 BENCH_B3_FILES=10000
-#   BENCH_REPEAT=3 (best of N runs)
+#   BENCH_REPEAT=3 (best of N runs) BENCH_B6_FILES=10000
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -290,6 +290,48 @@ if [ -x "$QELM" ] && [ -n "${B5_IN:-}" ] && [ -n "${q_fixed:-}" ]; then
     echo "B5 echo: not measured (qelm exited with status $e_code; see $OUT/b5_echo.err)"
   fi
 fi
+
+# ---------------------------------------------------------------- B6
+# The B3 tree scaled up, converted by 1, 2, 4 and 8 workers (as many as the
+# machine has cores); every run must write the tree that one job writes.
+B6_FILES=${BENCH_B6_FILES:-10000}
+B6_FILE_BYTES=10000
+B6=$OUT/b6
+rm -rf "$B6"
+mkdir -p "$B6"
+"$GEN" tree "$B6_FILES" "$B6_FILE_BYTES" "$B6/tree" "$B6/one.txt"
+b6_size=$(stat -c %s "$B6/one.txt")
+cores=$(nproc)
+declare -A b6_s b6_kib
+b6_jobs=()
+for jobs in 1 2 4 8; do
+  [ "$jobs" -le "$cores" ] || break
+  rm -rf "$B6/RESULT_FILES"
+  measure "tralvex --jobs $jobs" - /dev/null "$TRALVEX" -q --jobs "$jobs" "$SCHEMAS/b1_keywords.sch" "$B6/tree"
+  b6_s[$jobs]=$best_s b6_kib[$jobs]=$peak_kib
+  b6_jobs+=("$jobs")
+  if [ "$jobs" = 1 ]; then
+    mv "$B6/RESULT_FILES" "$B6/one_job"
+  elif ! diff -rq "$B6/one_job" "$B6/RESULT_FILES" >/dev/null; then
+    fail "B6 --jobs $jobs wrote another tree than one job"
+  fi
+done
+echo
+echo "B6 workers: $B6_FILES files of about $B6_FILE_BYTES bytes ($(mb "$b6_size") MB), B1 schema, $cores cores"
+printf "  %-8s %9s %9s %9s %10s %9s\n" jobs "files/s" "MB/s" "time s" "peak MiB" speed-up
+for jobs in "${b6_jobs[@]}"; do
+  awk -v j="$jobs" -v n="$B6_FILES" -v b="$b6_size" -v s="${b6_s[$jobs]}" -v one="${b6_s[1]}" -v kib="${b6_kib[$jobs]}" \
+    'BEGIN { printf "  %-8s %9.0f %9.1f %9.3f %10.1f %8.2fx\n", j, n / s, b / 1e6 / s, s, kib / 1024, one / s }'
+done
+if [ -n "${b6_s[4]:-}" ]; then
+  awk -v one="${b6_s[1]}" -v four="${b6_s[4]}" -v k1="${b6_kib[1]}" -v k4="${b6_kib[4]}" 'BEGIN {
+    printf "  targets: --jobs 4 >= 3.2x one job: %s (%.2fx); peak growth per extra worker %.1f MiB <= one job peak %.1f MiB: %s\n",
+      (one / four >= 3.2) ? "met" : "missed", one / four, (k4 - k1) / 3 / 1024, k1 / 1024, ((k4 - k1) / 3 <= k1) ? "met" : "missed"
+  }'
+else
+  echo "  targets: not measured (fewer than 4 cores)"
+fi
+echo "  every run wrote the same tree as one job"
 
 echo
 if [ "$failures" -gt 0 ]; then

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   gawk flex perl sed time
   libxml2-utils
+  parallel rsync
   clang libclang-rt-14-dev
   scdoc man-db desktop-file-utils shared-mime-info dpkg-dev file
 )

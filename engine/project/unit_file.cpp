@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/file_io.h"
 #include "common/letter_case.h"
 #include "common/paths.h"
 #include "engine/core/engine_state.h"
@@ -147,6 +148,11 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
     s.diag.statusLine = "STARTING PROJECT-UNIT " + u.p_source + "  " + CurrentRunClock().dateTime();
     ResetQueueAndOutput();
     s.flags.endOfText = false;
+    // A walk has made the folder already; a file converted on its own makes it.
+    if (u.savingRequested == "Y") {
+      const std::string error = MakeFolder(ConcatPath(u.resultRoot, localPath));
+      if (!error.empty()) RaiseError2048(error);
+    }
     proc_Dialog_with_Text();
   } catch (...) {
     // As in Go: the failure is saved and shown, and never reaches the caller.

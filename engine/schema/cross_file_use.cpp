@@ -26,8 +26,15 @@ struct Uses {
   Names written;     // by any action
   Names read;        // by any action or look-up statement
   Names botAssigned; // assigned outright by a "bot" statement
+  Names assignedHere;  // assigned outright earlier in the current statement
   Names namedWrites;
 };
+
+// A read of a value that the same statement has just assigned outright
+// cannot see another file's value.
+void Read(const std::string& name, Uses& uses) {
+  if (uses.assignedHere.count(name) == 0) uses.read.insert(name);
+}
 
 bool IsPredefined(const std::string& name) {
   const std::int32_t index = IndexOfExact(name);
@@ -46,19 +53,20 @@ void ReadReferences(const std::string& text, Uses& uses) {
     while (end < text.size() && text[end] != ' ' && text[end] != '\r' && text[end] != '\n' && text[end] != '"' &&
            text.compare(end, mark.size(), mark) != 0 && (escape.empty() || text.compare(end, escape.size(), escape) != 0))
       ++end;
-    if (end > begin) uses.read.insert(text.substr(begin, end - begin));
+    if (end > begin) Read(text.substr(begin, end - begin), uses);
   }
 }
 
 // An operand in mode "p" names a variable unless it is empty or a number.
 void ReadOperand(const std::string& operand, const std::string& mode, Uses& uses) {
   if (mode == "V") ReadReferences(operand, uses);
-  if (mode == "p" && !operand.empty() && !StartsWithDigit(operand)) uses.read.insert(operand);
+  if (mode == "p" && !operand.empty() && !StartsWithDigit(operand)) Read(operand, uses);
 }
 
 void Write(const std::string& name, bool outright, bool inBot, Uses& uses) {
   if (name == "p_stop_browsing_project_tree") uses.orderBound.insert("a write of p_stop_browsing_project_tree");
   uses.written.insert(name);
+  if (outright) uses.assignedHere.insert(name);
   if (outright && inBot) uses.botAssigned.insert(name);
 }
 
@@ -81,7 +89,7 @@ void NamedOperation(const ActionRecord& a, bool inBot, Uses& uses) {
   const std::string named = dollar == std::string::npos ? std::string() : word.substr(dollar + 1);
   if (upper.rfind("SAVE", 0) == 0 || upper.rfind("MKDI", 0) == 0) {
     uses.namedWrites.insert(upper.substr(0, 4));
-    if (!named.empty()) uses.read.insert(named);
+    if (!named.empty()) Read(named, uses);
     return;
   }
   if (upper.rfind("READ", 0) == 0 || upper.rfind("FLEN", 0) == 0) {
@@ -91,9 +99,9 @@ void NamedOperation(const ActionRecord& a, bool inBot, Uses& uses) {
   if (word.empty()) return;
   const std::string variable = word.size() > 1 ? word.substr(1) : "token";
   if (kComparisons.find(word[0]) != std::string_view::npos) {
-    uses.read.insert(variable);
+    Read(variable, uses);
   } else {
-    if (word[0] != '=') uses.read.insert(variable);
+    if (word[0] != '=') Read(variable, uses);
     Write(variable, word[0] == '=', inBot, uses);
   }
 }
@@ -133,6 +141,7 @@ CrossFileUse FindCrossFileUse() {
     if (st.eventType == "l" || st.eventType == "?") uses.read.insert(st.pattern);
     if (st.patternIsV) ReadReferences(st.pattern, uses);
     const bool inBot = st.eventType == "bot";
+    uses.assignedHere.clear();
     for (std::int32_t a = st.firstAction; a >= 1 && a <= st.lastAction; ++a)
       Action(s.schema.actions[static_cast<std::size_t>(a)], inBot, uses);
   }

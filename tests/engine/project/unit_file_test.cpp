@@ -1,0 +1,107 @@
+// The hand-over of a walk's files to a dispatcher, and one file of a unit
+// converted from the state the schema compilation left.
+
+#include "engine/project/unit_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/file_io.h"
+#include "common/temp_folder.h"
+#include "support/console_capture.h"
+#include "tralvex/converter_engine.h"
+
+namespace tralvex {
+namespace {
+
+// Words are written in brackets with a running count: a counter that one job
+// carries from file to file.
+constexpr const char* kCountingSchema =
+    "Counting.\r\n\\\\\r\n-  .w  ..+n.1  :\"[$n $token ]\"\r\n   .eot  .end\r\n";
+
+class RecordingDispatcher : public FileDispatcher {
+ public:
+  void Dispatch(const std::string& localPath, const std::string& file) override {
+    files.emplace_back(localPath, file);
+  }
+  UnitFileTotals Finish() override {
+    ++finished;
+    UnitFileTotals totals;
+    totals.filesProcessed = 7;
+    totals.failureReports = 2;
+    return totals;
+  }
+  std::vector<std::pair<std::string, std::string>> files;
+  int finished = 0;
+};
+
+class UnitFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.give_write_method(&console, "D");
+    engine.Go("", kCountingSchema, "N", "N");
+    std::filesystem::create_directories(dir / "src/sub");
+    write_f(dir / "src/b.txt", "three four");
+    write_f(dir / "src/a.txt", "one two");
+    write_f(dir / "src/sub/c.txt", "five");
+  }
+  void TearDown() override { engine.SetFileDispatcher(nullptr); }
+
+  testing_support::TempFolder dir;
+  test_support::ConsoleCapture console;
+  ConverterEngine engine;
+};
+
+TEST_F(UnitFileTest, TheWalkHandsItsFilesOverInWalkOrderAndAddsTheTotals) {
+  RecordingDispatcher dispatcher;
+  engine.SetFileDispatcher(&dispatcher);
+  const std::int32_t reportsBefore = engine.FailureReportCount();
+  engine.Go(dir / "src", "", "Y", "Y");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"src", "a.txt"}, {"src", "b.txt"}, {"src/sub", "c.txt"}};
+  EXPECT_EQ(dispatcher.files, expected);
+  EXPECT_EQ(dispatcher.finished, 1);
+  EXPECT_EQ(engine.FailureReportCount(), reportsBefore + 2);
+  EXPECT_NE(console.text.find("  Files processed = 7\r\n"), std::string::npos);
+  // The walk still makes the result folders; the files are the dispatcher's.
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "RESULT_FILES/src/sub"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "RESULT_FILES/src/a.txt"));
+}
+
+TEST_F(UnitFileTest, EveryFileStartsFromTheCompiledState) {
+  const std::string entry = dir / "src";
+  const UnitFileTotals first = engine.ConvertUnitFile(entry, "src", "b.txt", "Y");
+  EXPECT_EQ(read_f(dir / "RESULT_FILES/src/b.txt"), "[1three][2four]");
+  const UnitFileTotals second = engine.ConvertUnitFile(entry, "src/sub", "c.txt", "Y");
+  EXPECT_EQ(read_f(dir / "RESULT_FILES/src/sub/c.txt"), "[1five]");
+  EXPECT_EQ(engine.GetVariableByName("p_local_path"), "src/sub");
+  engine.ConvertUnitFile(entry, "src", "b.txt", "Y");
+  EXPECT_EQ(read_f(dir / "RESULT_FILES/src/b.txt"), "[1three][2four]");
+
+  EXPECT_EQ(first.filesProcessed, 1);
+  EXPECT_EQ(first.totalBytes, 10);
+  EXPECT_EQ(first.failureReports, 0);
+  EXPECT_GT(first.dialogs, second.dialogs);
+  EXPECT_NE(console.text.find("PROCESSING FILE: c.txt"), std::string::npos);
+}
+
+TEST_F(UnitFileTest, AFailureInOneFileIsCountedAndTheNextFileRunsAfresh) {
+  const std::string entry = dir / "src";
+  write_f(dir / "src/bad.txt", "x");
+  // A type mismatch stops all processing of the engine that meets it.
+  ConverterEngine failing;
+  failing.give_write_method(&console, "D");
+  failing.Go("", "Failing.\r\n\\\\\r\n-  .w  \"abc\".=pos\r\n   .eot  .end\r\n", "N", "N");
+  const UnitFileTotals bad = failing.ConvertUnitFile(entry, "src", "bad.txt", "Y");
+  EXPECT_EQ(bad.failureReports, 1);
+  const UnitFileTotals next = failing.ConvertUnitFile(entry, "src", "a.txt", "Y");
+  EXPECT_EQ(next.failureReports, 1);  // the stop did not carry: the file ran, and failed on its own
+  EXPECT_EQ(next.filesProcessed, 1);
+}
+
+}  // namespace
+}  // namespace tralvex
