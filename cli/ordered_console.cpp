@@ -14,6 +14,11 @@ void OrderedConsole::Write(const std::string& text) {
   Put(text);
 }
 
+void OrderedConsole::UnshownMessage(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  target_.UnshownMessage(text);
+}
+
 void OrderedConsole::FileDone(std::size_t index, std::string text) {
   std::lock_guard lock(mutex_);
   waiting_.emplace(index, std::move(text));

@@ -21,6 +21,7 @@ class OrderedConsole : public OutputSink {
   OrderedConsole(OutputSink& target, bool web) : target_(target), web_(web) {}
   void writes(const std::string& text) override;
   void Write(const std::string& text) override;
+  void UnshownMessage(const std::string& text) override;
   // The whole console text of the file at `index` (walk order, from 0).
   void FileDone(std::size_t index, std::string text);
 
@@ -33,14 +34,18 @@ class OrderedConsole : public OutputSink {
   std::size_t next_ = 0;
 };
 
-// Gathers one file's console text on a worker thread.
+// Gathers one file's console text on a worker thread; a message-box text
+// goes on to the run's console at once.
 class FileConsole : public OutputSink {
  public:
+  explicit FileConsole(OutputSink& run) : run_(run) {}
   void writes(const std::string& text) override { text_ += text; }
   void Write(const std::string& text) override { text_ += text; }
+  void UnshownMessage(const std::string& text) override { run_.UnshownMessage(text); }
   std::string Take() { return std::exchange(text_, std::string()); }
 
  private:
+  OutputSink& run_;
   std::string text_;
 };
 

@@ -87,7 +87,7 @@ class WorkerPool final : public FileDispatcher {
       std::lock_guard lock(mutex_);
       engines_.push_back(&engine);
     }
-    FileConsole fileConsole;
+    FileConsole fileConsole(console_);
     engine.give_write_method(&fileConsole, options_.web ? "W" : "D");
     if (options_.debug) engine.SetDebugOn();
     // The walking engine has shown this compilation on the console already.

@@ -25,9 +25,12 @@ jobs=0
 same_tree one RESULT_FILES "failure"
 [ -f RESULT_FILES/tree/c/three.txt ] && [ -f RESULT_FILES/tree/b/zz.txt ] || fail "results after the failure are missing"
 [ "$(cat RESULT_FILES/tree/b/bad.txt)" = "this" ] || fail "the failed file's partial result differs"
-one_line err3.txt "the failure line"
-grep -qxF "tralvex: a failure report ended the conversion of tree/b/bad.txt and of 1 other file(s)" err3.txt ||
-  { cat err3.txt >&2; fail "standard error does not name the first failed file"; }
+# Standard error holds the reports, as with one job, and ends with the line
+# that names the first failed file.
+[ "$(tail -n 1 err3.txt)" = "tralvex: a failure report ended the conversion of tree/b/bad.txt and of 1 other file(s)" ] ||
+  { cat err3.txt >&2; fail "standard error does not end with the first failed file"; }
+[ "$(grep -c "E x c e p t i o n" err3.txt)" = "$(grep -c "E x c e p t i o n" err1.txt)" ] ||
+  fail "standard error does not hold the reports that one job gives"
 diff <(console_body c1.txt) <(console_body c3.txt) >&2 || fail "the console differs from one job's"
 grep -q "E x c e p t i o n" c3.txt || fail "the console holds no exception report"
 
