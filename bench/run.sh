@@ -304,6 +304,7 @@ b6_size=$(stat -c %s "$B6/one.txt")
 cores=$(nproc)
 declare -A b6_s b6_kib
 b6_jobs=()
+b6_same=yes
 for jobs in 1 2 4 8; do
   [ "$jobs" -le "$cores" ] || break
   rm -rf "$B6/RESULT_FILES"
@@ -314,6 +315,7 @@ for jobs in 1 2 4 8; do
     mv "$B6/RESULT_FILES" "$B6/one_job"
   elif ! diff -rq "$B6/one_job" "$B6/RESULT_FILES" >/dev/null; then
     fail "B6 --jobs $jobs wrote another tree than one job"
+    b6_same=no
   fi
 done
 echo
@@ -331,7 +333,7 @@ if [ -n "${b6_s[4]:-}" ]; then
 else
   echo "  targets: not measured (fewer than 4 cores)"
 fi
-echo "  every run wrote the same tree as one job"
+[ "$b6_same" = yes ] && echo "  every run wrote the same tree as one job"
 
 echo
 if [ "$failures" -gt 0 ]; then
