@@ -92,7 +92,8 @@ int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine) {
     engine.Go(*o.source, "", "Y", o.noSave ? "N" : "Y");
   }
 
-  int status = engine.FailureReportCount() > 0 ? tralvex::cli::kExitFailureReported : workerStatus;
+  int status = engine.FailureReportCount() > 0 || engine.FailedWriteCount() > 0 ? tralvex::cli::kExitFailureReported
+                                                                                : workerStatus;
   if (interrupt.Signal() != 0) {
     // A stopped run's result is not the result: no result file is written.
     tralvex::cli::ReportInterruption(interrupt.Signal(), console.get());

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <new>
 
+#include "common/atomic_replace.h"
+#include "common/beneath.h"
+#include "common/descriptor.h"
 #include "engine/diagnostics/errors.h"  // failure numbers only
 
 namespace tralvex {
@@ -18,27 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kCrLf = "\r\n";
-
-// Closes the descriptor when the scope ends.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports the result (a late write error shows up here).
-  int release() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
 
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
@@ -54,27 +35,31 @@ std::string ExceptionText(const EngineError& e) {
   throw EngineError(e.number(), e.description() + kCrLf + context);
 }
 
-// A name beside the target, so that the final rename stays on one file system.
-std::string TemporaryNameBeside(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  const std::string name = ".tralvex-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-  return ConcatPath(SplitPath(path).first, name);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+// The refusal of a write that does not lie below the result root.
+std::string Refusal(const std::string& root, const std::string& path) {
+  return "Attempt to work with unit " + path + kCrLf + "outside of folder" + kCrLf + root;
 }
 
 }  // namespace
+
+void RaiseReplaceFailure(const ReplaceOutcome& outcome, const std::string& path) {
+  const std::string opening = "when opening a file " + kCrLf + path + kCrLf + " in \"write_f\" module.";
+  switch (outcome.failedStep) {
+    case ReplaceStep::None:
+      return;
+    case ReplaceStep::Target:
+      FailWriting(outcome.error, false,
+                  "not a regular file" + kCrLf + "when deleting before writing to file " + kCrLf + path + kCrLf +
+                      "in \"write_f\" module.");
+    case ReplaceStep::Create:
+      FailWriting(outcome.error, true, opening);
+    case ReplaceStep::Write:
+      FailWriting(outcome.error, false, "when writing a file " + kCrLf + path + kCrLf + "in \"write_f\" module.");
+    case ReplaceStep::Rename:
+      FailWriting(outcome.error, false,
+                  "when deleting before writing to file " + kCrLf + path + kCrLf + "in \"write_f\" module.");
+  }
+}
 
 EngineError FileError(int errorCode, bool forFolder) {
   switch (errorCode) {
@@ -103,11 +88,11 @@ EngineError FileError(int errorCode, bool forFolder) {
   }
 }
 
-std::string read_f(const std::string& path) {
+std::string ReadFileAt(int folder, const std::string& name) {
   try {
-    if (path.empty() || HasNul(path)) return {};
+    if (name.empty() || HasNul(name)) return {};
     // Non-blocking, so that naming a pipe cannot hang the engine.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     std::string text;
@@ -125,6 +110,8 @@ std::string read_f(const std::string& path) {
   }
 }
 
+std::string read_f(const std::string& path) { return ReadFileAt(AT_FDCWD, path); }
+
 void write_f(const std::string& path, const std::string& text) {
   if (path.empty() || text.empty()) return;
   const std::string opening = "when opening a file " + kCrLf + path + kCrLf + " in \"write_f\" module.";
@@ -137,22 +124,11 @@ void write_f(const std::string& path, const std::string& text) {
     const fs::path real = fs::weakly_canonical(path, ec);
     if (!ec) target = real.string();
   }
-  const std::string temporary = TemporaryNameBeside(target);
-  Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (fd.get() < 0) FailWriting(errno, true, opening);
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
-  if (!WriteAll(fd.get(), text) || fd.release() != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    FailWriting(error, false, "when writing a file " + kCrLf + path + kCrLf + "in \"write_f\" module.");
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    FailWriting(error, false,
-                "when deleting before writing to file " + kCrLf + path + kCrLf + "in \"write_f\" module.");
-  }
+  const auto [folderName, name] = SplitPath(target);
+  Descriptor folder(::open(folderName.empty() ? "." : folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.valid()) FailWriting(errno, true, opening);
+  const ReplaceOutcome outcome = ReplaceFileAt(folder.get(), name, text);
+  RaiseReplaceFailure(outcome, path);
 }
 
 std::string DeleteFile(const std::string& path) {
@@ -196,41 +172,36 @@ std::string NormalizedPath(const std::string& path) {
   return normal;
 }
 
-std::string InsideFolderOnDisk(const std::string& root, const std::string& path) {
-  const std::string outside = "Attempt to work with unit " + path + kCrLf + "outside of folder" + kCrLf + root;
-  if (root.empty()) return InsideFolder(root, path);
-  if (HasNul(root) || HasNul(path)) return outside;
-  if (IsAbsolutePath(root) && IsAbsolutePath(path)) {
-    const std::string literal = InsideFolder(root, path);
-    if (!literal.empty()) return literal;
-  }
-  std::error_code ec;
-  const fs::path realRoot = fs::weakly_canonical(NormalizedPath(root), ec);
-  if (ec) return "Exceptions when compressing name: " + kCrLf + root;
-  const fs::path realPath = fs::weakly_canonical(NormalizedPath(path), ec);
-  if (ec) return "Exceptions when compressing name: " + kCrLf + path;
-  return InsideFolder(realRoot.string(), realPath.string()).empty() ? std::string() : outside;
+std::string MakeFolderInResult(const std::string& path, TreeBeneath* resultTree) {
+  if (resultTree == nullptr) return MakeFolder(path);
+  const std::string relative = RelativeBeneath(resultTree->root(), path);
+  if (relative.empty()) return Refusal(resultTree->root(), path);
+  const int error = resultTree->MakeFolders(relative);
+  if (LeavesTree(error)) return Refusal(resultTree->root(), NormalizedPath(path));
+  if (error != 0) return ExceptionText(FileError(error, true)) + kCrLf + "when creating a folder: " + path;
+  return {};
 }
 
-std::string MakeFolderInResult(const std::string& path, const std::string& resultRoot, bool noChangeOutsideResult) {
-  if (!noChangeOutsideResult || resultRoot.empty()) return MakeFolder(path);
-  const std::string refusal = InsideFolderOnDisk(resultRoot, path);
-  return refusal.empty() ? MakeFolder(NormalizedPath(path)) : refusal;
-}
-
-std::string SaveFileInResult(const std::string& path, const std::string& text, const std::string& resultRoot,
-                             bool noChangeOutsideResult) {
-  std::string target = path;
-  if (noChangeOutsideResult && !resultRoot.empty()) {
-    const std::string refusal = InsideFolderOnDisk(resultRoot, path);
-    if (!refusal.empty()) return refusal;
-    // The approved form: the file system must not resolve ".." through a link.
-    target = NormalizedPath(path);
-  }
-  const std::string folderError = MakeFolder(SplitPath(target).first);
-  if (!folderError.empty()) return folderError;
+std::string SaveFileInResult(const std::string& path, const std::string& text, TreeBeneath* resultTree) {
   try {
-    write_f(target, text);
+    if (resultTree == nullptr) {
+      const std::string folderError = MakeFolder(SplitPath(path).first);
+      if (!folderError.empty()) return folderError;
+      write_f(path, text);
+      return {};
+    }
+    const std::string relative = RelativeBeneath(resultTree->root(), path);
+    if (relative.empty()) return Refusal(resultTree->root(), path);
+    const std::string folder = SplitPath(relative).first;
+    const int folderError = folder.empty() ? 0 : resultTree->MakeFolders(folder);
+    if (LeavesTree(folderError)) return Refusal(resultTree->root(), NormalizedPath(path));
+    if (folderError != 0) {
+      return ExceptionText(FileError(folderError, true)) + kCrLf + "when creating a folder: " + SplitPath(path).first;
+    }
+    if (text.empty()) return {};
+    const ReplaceOutcome outcome = resultTree->ReplaceFile(relative, text);
+    if (LeavesTree(outcome.error)) return Refusal(resultTree->root(), NormalizedPath(path));
+    RaiseReplaceFailure(outcome, path);
   } catch (const EngineError& e) {
     return ExceptionText(e) + kCrLf + "when saving file with name: " + kCrLf + path;
   } catch (const std::bad_alloc&) {

@@ -7,30 +7,38 @@
 #include <cstdint>
 #include <string>
 
+#include "common/atomic_replace.h"
 #include "common/paths.h"
 #include "tralvex/engine_error.h"
 
 namespace tralvex {
 
+class TreeBeneath;
+
 // The whole file; empty when missing, not a regular file or unreadable. Never raises.
 std::string read_f(const std::string& path);
+// read_f of a name (or relative path) inside an open folder.
+std::string ReadFileAt(int folder, const std::string& name);
 // Replaces the file's content atomically (a temporary file beside it is
 // renamed over it), so a failure leaves the old file as it was; nothing when
-// path or text is empty. Raises the file failure with the failing step's
-// context appended to its description.
+// path or text is empty. Only a regular file is replaced: a folder, device,
+// FIFO or socket named as the target is refused. Raises the file failure
+// with the failing step's context appended to its description.
 void write_f(const std::string& path, const std::string& text);
+// Raises a failed replace (ReplaceFileAt) as write_f does; nothing on success.
+void RaiseReplaceFailure(const ReplaceOutcome& outcome, const std::string& path);
 // Error text: number, blank, description.
 std::string DeleteFile(const std::string& path);
 // Creates the folder and every missing parent; a file in the way is deleted.
 std::string MakeFolder(const std::string& path, PathStyle style = kNativeStyle);
-std::string MakeFolderInResult(const std::string& path, const std::string& resultRoot, bool noChangeOutsideResult);
-std::string SaveFileInResult(const std::string& path, const std::string& text, const std::string& resultRoot,
-                             bool noChangeOutsideResult);
-// InsideFolder on the disk: symbolic links in the existing part of both
-// paths are resolved, so a link cannot lead a write out of the root.
-std::string InsideFolderOnDisk(const std::string& root, const std::string& path);
-// Absolute, with "." and ".." resolved by name (the form writes must use
-// after InsideFolderOnDisk approved it).
+// With a result tree (containment on), the path must lie below its root by
+// name and is made through the tree's handle: a link on the way refuses the
+// write ("Attempt to work with unit ..."). Without one, plain MakeFolder.
+std::string MakeFolderInResult(const std::string& path, TreeBeneath* resultTree);
+// The same for a saved file: its folder is made, then write_f's atomic
+// replace; a failure comes back as "Exception ... when saving file with name: ...".
+std::string SaveFileInResult(const std::string& path, const std::string& text, TreeBeneath* resultTree);
+// Absolute, with "." and ".." resolved by name, never through a link.
 std::string NormalizedPath(const std::string& path);
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);

@@ -153,4 +153,6 @@ UnitFileTotals ConverterEngine::ConvertUnitFile(const std::string& EntryToProces
 
 CrossFileUse ConverterEngine::GetCrossFileUse() { return FindCrossFileUse(); }
 
+std::int32_t ConverterEngine::FailedWriteCount() const { return State().diag.failedWrites; }
+
 }  // namespace tralvex

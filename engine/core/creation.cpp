@@ -103,6 +103,8 @@ void RunCreationSequence() {
   ++s.settings.generation;
   // Failure reports are counted per engine object (the runner's exit status).
   s.diag.failureReports = 0;
+  s.diag.failedWrites = 0;
+  s.unit.resultTree.reset();
 }
 
 }  // namespace tralvex

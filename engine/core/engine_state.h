@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/beneath.h"
 #include "tralvex/disk_variables.h"
 #include "tralvex/host.h"
 
@@ -237,6 +238,11 @@ struct UnitNames {
   std::int32_t folderDepth = 0;
   bool diskMode = false;
   std::string savingRequested;  // upper-cased SaveResultsToDisk_v
+  // Handle on the result root that contained writes go through; opened at
+  // the unit's start when results are saved, dropped with the next unit.
+  std::unique_ptr<TreeBeneath> resultTree;
+  // Handle on the folder the walk is in (-1 outside a walk); owned by the walk.
+  int walkFolder = -1;
 };
 
 struct Statistics {
@@ -286,6 +292,8 @@ struct Diagnostics {
   std::string savedDescription;
   StatusLine statusLine;
   std::int32_t failureReports = 0;
+  // Writes of a result, SAVE, MKDI, WOPEN or PUT$ that failed or were refused.
+  std::int32_t failedWrites = 0;
 };
 
 struct EngineState {

@@ -9,6 +9,7 @@
 #include "common/text_utils.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/output.h"
+#include "engine/project/result_tree.h"
 #include "engine/runtime/variables.h"
 
 namespace tralvex {
@@ -54,11 +55,13 @@ std::string VariableAfterDollar(const std::string& word, const std::string& fall
 }
 
 // With no_change_outside_result on, a schema writes only below the result
-// root; without a result root it writes nowhere.
+// root (by name; links are refused when the write is made); without a result
+// root it writes nowhere.
 std::string Refusal(const std::string& path) {
   const EngineState& s = State();
-  if (!s.settings.no_change_outside_result) return {};
-  return InsideFolderOnDisk(s.unit.resultRoot, path);
+  if (!s.settings.no_change_outside_result || !RelativeBeneath(s.unit.resultRoot, path).empty()) return {};
+  if (s.unit.resultRoot.empty()) return InsideFolder(s.unit.resultRoot, path);
+  return "Attempt to work with unit " + path + "\r\noutside of folder\r\n" + s.unit.resultRoot;
 }
 
 void Include(const std::string& path) {
@@ -73,16 +76,25 @@ void Include(const std::string& path) {
   c.immediateActionPosition = 0;
 }
 
-// SAVE and MKDI: only while results are saved, only below the result root;
-// an error text goes to the console.
+// SAVE and MKDI: only while results are saved, only below the result root
+// (made through its handle while containment is on); an error text goes to
+// the console and counts as a failed write.
 template <typename Write>
 void WriteInResult(const std::string& value, Write write) {
   if (!SavingResults()) return;
   const std::string path = CommandPath(value, PathKind::Writing);
   if (path.empty()) return;
   std::string error = Refusal(path);
-  if (error.empty()) error = write(path, State().unit.resultRoot, State().settings.no_change_outside_result);
-  if (!error.empty()) WriteLine(error);
+  if (error.empty()) {
+    try {
+      error = write(path, ContainedResultTree());
+    } catch (const EngineError& e) {
+      error = "Exception " + std::to_string(e.number()) + " " + e.description();
+    }
+  }
+  if (error.empty()) return;
+  CountFailedWrite();
+  WriteLine(error);
 }
 
 void OpenDiskVariable(const std::string& word, const std::string& value) {
@@ -100,10 +112,16 @@ void OpenDiskVariable(const std::string& word, const std::string& value) {
       mode = denied;
     } else if (const std::string error = Refusal(path); !error.empty()) {
       mode = denied;
+      CountFailedWrite();
       WriteLine(error);
     }
   }
-  DiskVariables().OpenVariable(word.substr(dollar + 1), path, mode);
+  try {
+    DiskVariables().OpenVariable(word.substr(dollar + 1), path, mode);
+  } catch (...) {
+    if (mode == "W" || mode == "O") CountFailedWrite();
+    throw;
+  }
 }
 
 }  // namespace
@@ -120,12 +138,17 @@ bool RunFileCommand(const std::string& word, const std::string& parameter, const
   const std::string five = UpperCase(word.substr(0, 5));
   if (four == "PUT$") {
     const std::string value = ParameterValue(parameter, mode);
-    if (!value.empty()) DiskVariables().PutVar(word.substr(4), value);
+    try {
+      if (!value.empty()) DiskVariables().PutVar(word.substr(4), value);
+    } catch (...) {
+      CountFailedWrite();
+      throw;
+    }
   } else if (four == "INCL") {
     Include(CommandPath(ParameterValue(parameter, mode), PathKind::Reading));
   } else if (four == "SAVE") {
-    WriteInResult(ParameterValue(parameter, mode), [&](const std::string& path, const std::string& root, bool inside) {
-      return SaveFileInResult(path, GetVariable(VariableAfterDollar(word, "out")), root, inside);
+    WriteInResult(ParameterValue(parameter, mode), [&](const std::string& path, TreeBeneath* tree) {
+      return SaveFileInResult(path, GetVariable(VariableAfterDollar(word, "out")), tree);
     });
   } else if (four == "MKDI") {
     WriteInResult(ParameterValue(parameter, mode), MakeFolderInResult);

@@ -13,6 +13,7 @@
 #include "engine/diagnostics/reports.h"
 #include "engine/project/project_unit.h"
 #include "engine/project/unit_file.h"
+#include "engine/project/result_tree.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
@@ -35,26 +36,30 @@ void SplitSourceName() {
   unit.fileInProgress = unit.p_file;
 }
 
-// A file standing where the result folder belongs is deleted; false (after
-// the report) when it cannot be.
-bool ClearResultRootOfFile() {
+// Anything but a folder where the result folder belongs is the user's, not
+// ours: it is left as it is and the unit stops (false, after the report).
+bool ResultRootIsFree() {
   const std::string& root = State().unit.resultRoot;
   if (!PathExists(root) || IsFolder(root)) return true;
-  DeleteFile(root);
-  if (!PathExists(root)) return true;
   ++State().diag.failureReports;
-  ReportError("File " + root + " must be a folder." + kCrLf + "Cannot delete it.");
+  ReportError("File " + root + " must be a folder." + kCrLf + "It is not a result folder: it is left as it is.");
   return false;
 }
 
-// Creates the result folder when results are to be saved; false (after the
-// report) when it cannot be created.
+// Creates the result folder when results are to be saved and opens the
+// handle that contained writes go through; false (after the report) when it
+// cannot be created.
 bool EnsureResultRoot() {
   const EngineState& s = State();
   const std::string& root = s.unit.resultRoot;
-  if (PathExists(root) || s.unit.savingRequested != "Y" || !s.settings.save_file_mode) return true;
+  if (s.unit.savingRequested != "Y" || !s.settings.save_file_mode) return true;
+  if (PathExists(root)) {
+    OpenResultTree();
+    return true;
+  }
   if (MakeFolder(root).empty() && IsFolder(root)) {
     WriteLine(std::string("parent for file/folder ") + kCrLf + root + kCrLf + "has been successfully created ...");
+    OpenResultTree();
     return true;
   }
   ++State().diag.failureReports;
@@ -150,7 +155,7 @@ void RunUnit(const std::string& entry, const std::string& takeSourceFromDisk) {
     unit.diskMode = true;
   }
   if (unit.diskMode) {
-    if (!ClearResultRootOfFile()) return;
+    if (!ResultRootIsFree()) return;
     entryIsFolder = IsFolder(entry);
   }
 

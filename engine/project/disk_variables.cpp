@@ -15,6 +15,7 @@
 #include "common/text_utils.h"
 #include "engine/core/output.h"
 #include "engine/diagnostics/errors.h"
+#include "engine/project/result_tree.h"
 #include "engine/runtime/variables.h"
 
 namespace tralvex {
@@ -130,8 +131,11 @@ struct Disk_variables::Impl {
     else if (slot.mode == "O") flags = O_RDWR | O_CREAT;
     else return;
     if (slot.fileName.find('\0') != std::string::npos) throw FileError(EINVAL);
-    // Non-blocking open, so that a pipe cannot hang the engine.
-    const int fd = ::open(slot.fileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Non-blocking open, so that a pipe cannot hang the engine. A file
+    // written while containment is on is reached through the result tree.
+    const int fd = slot.mode != "R" && ContainedResultTree() != nullptr
+                       ? OpenInResultTree(slot.fileName, flags | O_NONBLOCK)
+                       : ::open(slot.fileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) throw FileError(errno, (flags & O_CREAT) != 0);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -1,10 +1,18 @@
 #include "engine/project/project_unit.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <memory>
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "common/descriptor.h"
 #include "common/file_io.h"
 #include "common/paths.h"
 #include "engine/core/engine_state.h"
@@ -12,11 +20,10 @@
 #include "engine/core/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/project/unit_file.h"
+#include "engine/project/result_tree.h"
 #include "engine/runtime/global_queue.h"
 
 namespace tralvex {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -49,37 +56,46 @@ bool SavingResults() {
   return s.unit.savingRequested == "Y" && s.settings.save_file_mode;
 }
 
-// The result folder of the folder being entered; a file standing in its
-// place is deleted first.
-void PrepareResultFolder(const std::string& folder) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(folder, ec)) && !fs::is_directory(folder, ec)) {
-    fs::remove(folder, ec);
-    if (fs::exists(fs::symlink_status(folder, ec))) {
-      RaiseError2064("File " + folder + " must be a folder." + kCrLf + "Cannot delete it." + kCrLf +
-                     "Perhaps former source project tree " + kCrLf +
-                     "is read-only and is non-compatible with the new.");
-    }
-  }
-  if (fs::is_directory(folder, ec)) return;
-  fs::create_directories(folder, ec);
-  if (ec) {
-    const EngineError e = FileError(ec.value(), true);
-    RaiseNumbered(e.description() + kCrLf + "when creating a folder: " + folder, e.number());
-  }
+// A folder told apart from every other by its device and inode, so that no
+// walk needs the folder's path (which may be longer than the host allows).
+struct FolderIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FolderIdentity&) const = default;
+};
+
+FolderIdentity IdentityOf(const struct stat& st) { return FolderIdentity{st.st_dev, st.st_ino}; }
+
+// A folder being walked: its handle (files and subfolders are opened through
+// it) and its identity.
+struct WalkedFolder {
+  Descriptor handle;
+  FolderIdentity identity;
+};
+
+struct Walk {
+  std::vector<WalkedFolder> folders;
+  std::optional<FolderIdentity> resultRoot;  // none when there is no result tree
+};
+
+[[noreturn]] void RaiseListing(int error, const std::string& folder) {
+  const EngineError e = FileError(error, true);
+  RaiseNumbered(e.description() + kCrLf + "when listing folder: " + folder, e.number());
 }
 
-std::string RealPath(const std::string& path) {
-  std::error_code ec;
-  const fs::path real = fs::canonical(path, ec);
-  return ec ? std::string() : real.string();
-}
-
-bool LiesIn(const std::string& path, const std::string& folder) {
-  if (path.empty() || folder.empty()) return false;
-  if (path == folder) return true;
-  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-         (folder.back() == '/' || path[folder.size()] == '/');
+// Whether the folder reached through a link lies in the folder of the given
+// identity: its parents are climbed until that folder or the top is met.
+bool LinkLeadsInto(int parent, const std::string& name, const FolderIdentity& folder) {
+  Descriptor current(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat st {};
+  while (current.valid() && ::fstat(current.get(), &st) == 0) {
+    if (IdentityOf(st) == folder) return true;
+    Descriptor up(::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat upSt {};
+    if (!up.valid() || ::fstat(up.get(), &upSt) != 0 || IdentityOf(upSt) == IdentityOf(st)) return false;
+    current = std::move(up);
+  }
+  return false;
 }
 
 struct Listing {
@@ -87,39 +103,72 @@ struct Listing {
   std::vector<std::string> folders;
 };
 
-// Entries sorted by name. A folder reached through a link is skipped when it
-// is already being walked or lies in the result tree, so that no walk loops.
-Listing ListFolder(const std::string& folder, const std::vector<std::string>& walking) {
+// Entries sorted by name. A folder is skipped when it is already being
+// walked, or is (or, reached through a link, lies in) the result tree, so
+// that no walk loops.
+Listing ListFolder(const Walk& walk, const std::string& folderName) {
   Listing listing;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) {
-    const EngineError e = FileError(ec.value(), true);
-    RaiseNumbered(e.description() + kCrLf + "when listing folder: " + folder, e.number());
+  const int folder = walk.folders.back().handle.get();
+  const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (dir == nullptr) {
+    const int error = errno;
+    if (listed >= 0) ::close(listed);
+    RaiseListing(error, folderName);
   }
-  const std::string realResultRoot = RealPath(State().unit.resultRoot);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+  std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
     Yield();
-    const std::string name = it->path().filename().string();
-    std::error_code typeError;
-    if (!it->is_directory(typeError)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    const bool isFolder = entry->d_type == DT_DIR || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                                      ::fstatat(folder, name.c_str(), &st, 0) == 0 &&
+                                                      S_ISDIR(st.st_mode));
+    if (!isFolder) {
       listing.files.push_back(name);
       continue;
     }
-    const std::string real = RealPath(it->path().string());
-    if (std::find(walking.begin(), walking.end(), real) != walking.end() || LiesIn(real, realResultRoot)) continue;
-    listing.folders.push_back(name);
+    if (::fstatat(folder, name.c_str(), &st, 0) != 0) continue;
+    const FolderIdentity identity = IdentityOf(st);
+    const bool walking = std::any_of(walk.folders.begin(), walk.folders.end(),
+                                     [&](const WalkedFolder& w) { return w.identity == identity; });
+    const bool inResults = walk.resultRoot && (identity == *walk.resultRoot ||
+                                               (entry->d_type != DT_DIR && LinkLeadsInto(folder, name, *walk.resultRoot)));
+    if (!walking && !inResults) listing.folders.push_back(name);
+    errno = 0;
   }
-  if (ec) {
-    const EngineError e = FileError(ec.value(), true);
-    RaiseNumbered(e.description() + kCrLf + "when listing folder: " + folder, e.number());
-  }
+  if (errno != 0) RaiseListing(errno, folderName);
   std::sort(listing.files.begin(), listing.files.end());
   std::sort(listing.folders.begin(), listing.folders.end());
   return listing;
 }
 
-void WalkFolder(const std::string& name, std::vector<std::string>& walking) {
+// Opens the folder to walk: the unit's folder by its path, a subfolder
+// through its parent's handle (links followed: reads are not contained).
+void EnterFolder(Walk& walk, const std::string& name, const std::string& path) {
+  const int parent = walk.folders.empty() ? AT_FDCWD : walk.folders.back().handle.get();
+  const std::string& opened = walk.folders.empty() ? path : name;
+  Descriptor handle(::openat(parent, opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat st {};
+  if (!handle.valid() || ::fstat(handle.get(), &st) != 0) RaiseListing(errno, path);
+  walk.folders.push_back(WalkedFolder{std::move(handle), IdentityOf(st)});
+}
+
+// Sets the walk's current folder handle for the texts read meanwhile.
+class CurrentWalkFolder {
+ public:
+  explicit CurrentWalkFolder(int handle) : saved_(std::exchange(State().unit.walkFolder, handle)) {}
+  ~CurrentWalkFolder() { State().unit.walkFolder = saved_; }
+  CurrentWalkFolder(const CurrentWalkFolder&) = delete;
+  CurrentWalkFolder& operator=(const CurrentWalkFolder&) = delete;
+
+ private:
+  int saved_;
+};
+
+void WalkFolder(const std::string& name, Walk& walk) {
   EngineState& s = State();
   UnitNames& u = s.unit;
   if (WalkMustEnd()) return;
@@ -137,20 +186,23 @@ void WalkFolder(const std::string& name, std::vector<std::string>& walking) {
     }
     const std::string sourceFolder = ConcatPath(u.p_umbrella, u.p_local_path);
     u.currentResultFolder = u.resultRoot;
-    if (SavingResults()) PrepareResultFolder(ConcatPath(u.resultRoot, u.p_local_path));
+    if (SavingResults()) PrepareResultFolder(u.p_local_path);
 
-    walking.push_back(RealPath(sourceFolder));
-    const Listing listing = ListFolder(sourceFolder, walking);
+    EnterFolder(walk, name, sourceFolder);
+    const Listing listing = ListFolder(walk, sourceFolder);
     bool ended = false;
-    for (const std::string& file : listing.files) {
-      ConvertWalkedFile(file);
-      if ((ended = WalkMustEnd())) break;
+    {
+      const CurrentWalkFolder current(walk.folders.back().handle.get());
+      for (const std::string& file : listing.files) {
+        ConvertWalkedFile(file);
+        if ((ended = WalkMustEnd())) break;
+      }
     }
     for (std::size_t i = 0; !ended && i < listing.folders.size(); ++i) {
-      WalkFolder(listing.folders[i], walking);
+      WalkFolder(listing.folders[i], walk);
       ended = WalkMustEnd();
     }
-    walking.pop_back();
+    walk.folders.pop_back();
 
     u.p_local_path = parentLocalPath;
     --u.folderDepth;
@@ -169,6 +221,7 @@ void WalkFolder(const std::string& name, std::vector<std::string>& walking) {
 void SetUnitNames(const std::string& entry) {
   UnitNames& u = State().unit;
   u.p_local_path.clear();
+  u.resultTree.reset();
   // A trailing separator would make the folder its own umbrella and put the
   // result tree inside the walked tree.
   std::string path = entry;
@@ -212,8 +265,17 @@ std::string RParentName() {
 }
 
 void ProcessFolder(const std::string& name) {
-  std::vector<std::string> walking;
-  WalkFolder(name, walking);
+  Walk walk;
+  struct stat st {};
+  const std::string& root = State().unit.resultRoot;
+  if (!root.empty() && ::stat(root.c_str(), &st) == 0) walk.resultRoot = IdentityOf(st);
+  WalkFolder(name, walk);
+}
+
+std::string ReadSourceOfFile() {
+  const UnitNames& u = State().unit;
+  if (u.walkFolder >= 0) return ReadFileAt(u.walkFolder, u.p_file);
+  return read_f(FolderWithSlash(u.p_umbrella, u.p_local_path) + u.p_file);
 }
 
 }  // namespace tralvex

@@ -22,6 +22,11 @@ std::string RParentName();
 // Walks one folder of the unit, recursively: files (by name) before
 // subfolders, "bof"/"eof" around each folder. A folder reached through a
 // link is skipped when it is already being walked or lies in the result tree.
+// Folders are opened through their parent's handle, so trees deeper than the
+// host's longest path are walked too.
 void ProcessFolder(const std::string& name);
+// The text of the current file (p_file), read through the walk's folder
+// handle while a folder is walked.
+std::string ReadSourceOfFile();
 
 }  // namespace tralvex

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "common/file_io.h"
 #include "common/letter_case.h"
 #include "common/paths.h"
 #include "engine/core/engine_state.h"
@@ -11,6 +10,7 @@
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/project/project_unit.h"
+#include "engine/project/result_tree.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
@@ -37,11 +37,6 @@ void ClearVariablesAtEndOfText() {
   if (State().settings.p_clear_variables_at_eot) ClearVariablesFrom(std::to_string(State().vars.clearFrom));
 }
 
-std::string SourcePathOfFile() {
-  const UnitNames& u = State().unit;
-  return FolderWithSlash(u.p_umbrella, u.p_local_path) + u.p_file;
-}
-
 void TextLoopSteps() {
   EngineState& s = State();
   s.flags.endOfText = false;
@@ -53,7 +48,7 @@ void TextLoopSteps() {
   c.tokenStartPosition = 1;
   s.output.resultText.clear();
   QueueEventAtBottom(s.unit.p_extension, "bot");
-  if (s.unit.diskMode) c.text = read_f(SourcePathOfFile());
+  if (s.unit.diskMode) c.text = ReadSourceOfFile();
   s.stats.totalBytes += static_cast<std::int64_t>(c.text.size());
   // Results are mostly about as long as their text: one allocation up front
   // instead of growing by doubling. Slack that is never written costs no memory.
@@ -74,7 +69,7 @@ void TextLoopSteps() {
     const std::string path = ResultPathOfFile();
     if (!s.output.resultText.empty()) {
       WriteLine("WRITING TO DISK: " + path);
-      write_f(path, s.output.resultText);
+      WriteResultFile(path, s.output.resultText);
     }
   }
   s.unit.p_processed_files += UpperCase(s.unit.p_file) + "\n";

@@ -124,4 +124,47 @@ TEST_F(CliTest, UnansweredFailureGivesStatusOne) {
   EXPECT_EQ(o.status, 1);
 }
 
+TEST_F(CliTest, AUsersFileNamedLikeTheResultFolderIsKeptAndGivesStatusOne) {
+  fs::create_directory(dir / "src");
+  WriteFile(dir / "src" / "in.txt", "x (y) z");
+  WriteFile(dir / "src" / "RESULT_FILES", "the user's notes");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"schema.txt", "src/in.txt"}, {"--no-save", "schema.txt", "src/in.txt"}}) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 1) << args.front();
+    EXPECT_EQ(ReadFile(dir / "src" / "RESULT_FILES"), "the user's notes");
+    EXPECT_NE(o.err.find((dir / "src" / "RESULT_FILES").string() + " must be a folder."), std::string::npos) << o.err;
+  }
+}
+
+// A write that fails or is refused is reported by a console line only, and
+// the conversion goes on; the status still says so.
+TEST_F(CliTest, AFailedOrRefusedWriteGivesStatusOne) {
+  fs::create_directory(dir / "src");
+  WriteFile(dir / "src" / "in.txt", "x (y) z");
+  fs::create_directories(dir / "src" / "RESULT_FILES" / "taken");
+  struct Case {
+    std::string action;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"..SAVE$token.\"taken\"", "when saving file with name: "},
+      {"..SAVE$token.\"../../elsewhere.txt\"", "outside of folder"},
+      {"..MKDI.\"../../made\"", "outside of folder"},
+      {"..WOPEN$v.\"../../w.txt\"", "outside of folder"},
+  };
+  for (const Case& c : cases) {
+    const std::string worked = kWorkedSchema;
+    const std::string statements = worked.substr(worked.find("\\\\\r\n") + 4);
+    WriteFile(dir / "writes.txt", "Schema\r\n\\\\\r\n-  .bot  " + c.action + "\r\n" + statements);
+    const Outcome o = Run({"--console", "-", "writes.txt", "src/in.txt"});
+    EXPECT_EQ(o.status, 1) << c.action << "\n" << o.out;
+    EXPECT_NE(o.out.find(c.line), std::string::npos) << o.out;
+    EXPECT_EQ(ReadFile(dir / "src" / "RESULT_FILES" / "in.txt"), "x[*]z") << c.action;  // the conversion went on
+  }
+  EXPECT_FALSE(fs::exists(dir / "elsewhere.txt"));
+  EXPECT_FALSE(fs::exists(dir / "made"));
+  EXPECT_FALSE(fs::exists(dir / "w.txt"));
+}
+
 }  // namespace

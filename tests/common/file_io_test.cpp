@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
+#include "common/beneath.h"
 #include "common/raised.h"
 #include "common/temp_folder.h"
 
@@ -18,6 +20,12 @@ namespace fs = std::filesystem;
 using testing_support::Raised;
 using testing_support::TempFolder;
 const std::string kCrLf = "\r\n";
+
+// The result tree that contained writes go through.
+std::unique_ptr<TreeBeneath> OpenTree(const std::string& root) {
+  int error = 0;
+  return OpenTreeBeneath(root, error);
+}
 
 std::string AllByteValues() {
   std::string text;
@@ -163,15 +171,16 @@ TEST(FileIo, SaveFileInResultWritesOnlyBelowTheRoot) {
   fs::create_directories(root);
   fs::create_directories(dir / "outside");
   fs::create_directory_symlink(dir / "outside", root + "/link");
+  const std::unique_ptr<TreeBeneath> tree = OpenTree(root);
 
-  EXPECT_EQ(SaveFileInResult(root + "/x/y/f.txt", "data", root, true), "");
+  EXPECT_EQ(SaveFileInResult(root + "/x/y/f.txt", "data", tree.get()), "");
   EXPECT_EQ(read_f(root + "/x/y/f.txt"), "data");
 
   struct Case { std::string path; };
   const Case refused[] = {{dir / "RESULT_FILES2/f.txt"}, {root + "/../f.txt"}, {root + "/link/f.txt"},
                           {"/tmp/f.txt"}, {root}};
   for (const Case& c : refused) {
-    EXPECT_EQ(SaveFileInResult(c.path, "data", root, true),
+    EXPECT_EQ(SaveFileInResult(c.path, "data", tree.get()),
               "Attempt to work with unit " + c.path + kCrLf + "outside of folder" + kCrLf + root)
         << c.path;
   }
@@ -179,7 +188,7 @@ TEST(FileIo, SaveFileInResultWritesOnlyBelowTheRoot) {
   EXPECT_FALSE(PathExists(dir / "f.txt"));
 
   // By name link/.. is the root; the file system would take it to the parent.
-  EXPECT_EQ(SaveFileInResult(root + "/link/../g.txt", "data", root, true), "");
+  EXPECT_EQ(SaveFileInResult(root + "/link/../g.txt", "data", tree.get()), "");
   EXPECT_EQ(read_f(root + "/g.txt"), "data");
   EXPECT_FALSE(PathExists(dir / "g.txt"));
 
@@ -187,12 +196,12 @@ TEST(FileIo, SaveFileInResultWritesOnlyBelowTheRoot) {
   write_f(dir / "outside/existing.txt", "keep");
   fs::create_symlink(dir / "outside/existing.txt", root + "/to-existing");
   fs::create_symlink(dir / "outside/missing.txt", root + "/to-missing");
-  EXPECT_NE(SaveFileInResult(root + "/to-existing", "data", root, true), "");
-  SaveFileInResult(root + "/to-missing", "data", root, true);
+  EXPECT_NE(SaveFileInResult(root + "/to-existing", "data", tree.get()), "");
+  SaveFileInResult(root + "/to-missing", "data", tree.get());
   EXPECT_EQ(read_f(dir / "outside/existing.txt"), "keep");
   EXPECT_FALSE(PathExists(dir / "outside/missing.txt"));
 
-  EXPECT_EQ(SaveFileInResult(dir / "outside/free.txt", "data", root, false), "");
+  EXPECT_EQ(SaveFileInResult(dir / "outside/free.txt", "data", nullptr), "");
   EXPECT_EQ(read_f(dir / "outside/free.txt"), "data");
 }
 
@@ -200,7 +209,7 @@ TEST(FileIo, SaveFileInResultReportsAFailedWrite) {
   TempFolder dir;
   fs::create_directories(dir / "R/taken");
   const std::string path = dir / "R/taken";
-  const std::string text = SaveFileInResult(path, "data", dir / "R", true);
+  const std::string text = SaveFileInResult(path, "data", OpenTree(dir / "R").get());
   EXPECT_EQ(text.rfind("Exception 75 Path/File access error" + kCrLf, 0), 0u) << text;
   EXPECT_NE(text.find(kCrLf + "when saving file with name: " + kCrLf + path), std::string::npos);
 }
@@ -211,11 +220,12 @@ TEST(FileIo, MakeFolderInResultNeverResolvesDotDotThroughALink) {
   fs::create_directories(dir / "elsewhere/deep");
   fs::create_directories(root);
   fs::create_directory_symlink(dir / "elsewhere/deep", root + "/link");
+  const std::unique_ptr<TreeBeneath> tree = OpenTree(root);
   // By name, link/.. is the root itself; through the link it would be "elsewhere".
-  EXPECT_EQ(MakeFolderInResult(root + "/link/../made", root, true), "");
+  EXPECT_EQ(MakeFolderInResult(root + "/link/../made", tree.get()), "");
   EXPECT_TRUE(fs::is_directory(root + "/made"));
   EXPECT_FALSE(fs::exists(dir / "elsewhere/made"));
-  EXPECT_NE(MakeFolderInResult(root + "/link/sub", root, true), "");
+  EXPECT_NE(MakeFolderInResult(root + "/link/sub", tree.get()), "");
   EXPECT_FALSE(fs::exists(dir / "elsewhere/deep/sub"));
 }
 

@@ -76,6 +76,13 @@ class TRALVEX_API ConverterEngine {
   // 1-based position of the first character of the current token (the
   // token's text and type are the variables "token" and "type").
   std::int64_t TokenStartPosition() const;
+  // Number of writes of a result, SAVE, MKDI, WOPEN/OPEN$ or PUT$ that failed
+  // or were refused by containment since this object was created, counted
+  // also where the engine went on (a refused SAVE only writes a console line).
+  // While no_change_outside_result is on, every such write is made through a
+  // handle on the result root, never through a link, and a file with more
+  // than one hard link is not written in place; reads are not contained.
+  std::int32_t FailedWriteCount() const;
 
   // Converting a folder unit's files in several threads (tralvex/unit_files.h).
   // Hands the files of this thread's later folder walks to `dispatcher`

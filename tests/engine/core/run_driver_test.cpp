@@ -166,13 +166,23 @@ TEST_F(RunDriverTest, DiskRunCreatesTheResultFolderBesideTheFile) {
       << sink.desktop;
 }
 
-TEST_F(RunDriverTest, FileInThePlaceOfTheResultFolderIsDeleted) {
+TEST_F(RunDriverTest, AUsersFileInThePlaceOfTheResultFolderIsKeptAndStopsTheUnit) {
   const fs::path dir = MakeFolder();
   std::ofstream(dir / "in.txt") << "text";
-  std::ofstream(dir / "RESULT_FILES") << "in the way";
-  engine.Go((dir / "in.txt").string(), "", "Y", "Y");
-  EXPECT_TRUE(fs::is_directory(dir / "RESULT_FILES"));
-  EXPECT_EQ(sink.desktop.find("must be a folder"), std::string::npos);
+  std::ofstream(dir / "RESULT_FILES") << "the user's notes";
+  for (const char* save : {"Y", "N"}) {
+    sink.desktop.clear();
+    const std::int32_t reportsBefore = engine.FailureReportCount();
+    engine.Go((dir / "in.txt").string(), "", "Y", save);
+    std::ifstream in(dir / "RESULT_FILES");
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "the user's notes") << save;
+    EXPECT_NE(sink.desktop.find("File " + (dir / "RESULT_FILES").string() + " must be a folder."), std::string::npos)
+        << sink.desktop;
+    EXPECT_EQ(sink.desktop.find("PROCESSING FILE"), std::string::npos) << sink.desktop;
+    EXPECT_EQ(engine.FailureReportCount(), reportsBefore + 1);
+  }
 }
 
 TEST_F(RunDriverTest, NoResultFolderWithoutSaving) {

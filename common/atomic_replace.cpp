@@ -1,0 +1,122 @@
+#include "common/atomic_replace.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+#include "common/descriptor.h"
+
+namespace tralvex {
+
+namespace {
+
+const std::string kPrefix = ".tralvex-";
+const std::string kSuffix = ".tmp";
+
+// ".tralvex-<process id>-<counter>.tmp": the process id tells whether the
+// writer still runs.
+std::string TemporaryName() {
+  static std::atomic<unsigned> counter{0};
+  return kPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kSuffix;
+}
+
+bool AllDigits(const std::string& text) {
+  if (text.empty() || text.size() > 10) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A temporary name whose writing process no longer runs.
+bool IsStrayTemporary(const std::string& name) {
+  if (name.size() <= kPrefix.size() + kSuffix.size() || name.compare(0, kPrefix.size(), kPrefix) != 0 ||
+      name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
+    return false;
+  }
+  const std::string middle = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  const std::size_t dash = middle.find('-');
+  if (dash == std::string::npos || !AllDigits(middle.substr(0, dash)) || !AllDigits(middle.substr(dash + 1))) {
+    return false;
+  }
+  const long long pid = std::atoll(middle.substr(0, dash).c_str());
+  if (pid <= 0) return false;
+  if (pid > 0x7fffffff) return true;  // no process has such an id
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+ReplaceOutcome Failed(ReplaceStep step, int error) { return ReplaceOutcome{step, error}; }
+
+}  // namespace
+
+ReplaceOutcome ReplaceFileAt(int folder, const std::string& name, const std::string& text) {
+  struct stat old {};
+  const bool exists = ::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return Failed(ReplaceStep::Create, errno);
+  if (exists && !S_ISREG(old.st_mode)) {
+    return Failed(ReplaceStep::Target, S_ISDIR(old.st_mode) ? EISDIR : (S_ISLNK(old.st_mode) ? ELOOP : EACCES));
+  }
+  // A name taken (by a stray temporary of an earlier process with this id)
+  // moves on to the next one.
+  std::string temporary;
+  Descriptor fd;
+  for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
+    temporary = TemporaryName();
+    fd = Descriptor(::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.valid() && errno != EEXIST) break;
+  }
+  if (!fd.valid()) return Failed(ReplaceStep::Create, errno);
+  if (exists) ::fchmod(fd.get(), old.st_mode & 07777);
+  if (!WriteAll(fd.get(), text) || fd.release() != 0) {
+    const int error = errno;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return Failed(ReplaceStep::Write, error);
+  }
+  if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+    const int error = errno;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return Failed(ReplaceStep::Rename, error);
+  }
+  return {};
+}
+
+void RemoveStrayTemporaries(int folder) {
+  const int listed = ::dup(folder);
+  if (listed < 0) return;
+  DIR* dir = ::fdopendir(listed);
+  if (dir == nullptr) {
+    ::close(listed);
+    return;
+  }
+  ::rewinddir(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    struct stat st {};
+    if (IsStrayTemporary(name) && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode)) {
+      ::unlinkat(folder, name.c_str(), 0);
+    }
+  }
+  ::closedir(dir);
+}
+
+}  // namespace tralvex

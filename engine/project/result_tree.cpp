@@ -1,0 +1,129 @@
+#include "engine/project/result_tree.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "common/descriptor.h"
+#include "common/file_io.h"
+#include "common/paths.h"
+#include "engine/core/engine_state.h"
+#include "engine/diagnostics/errors.h"
+
+namespace tralvex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+[[noreturn]] void RaiseOutside(const std::string& path) {
+  throw EngineError(kErrPathAccess, "Attempt to work with unit " + path + kCrLf + "outside of folder" + kCrLf +
+                                        State().unit.resultRoot);
+}
+
+[[noreturn]] void RaiseFileError(int error, bool forFolder, const std::string& context) {
+  const EngineError e = FileError(error, forFolder);
+  throw EngineError(e.number(), e.description() + kCrLf + context);
+}
+
+// The path below the contained tree's root, raising when it lies elsewhere.
+std::string RelativeOrRaise(const TreeBeneath& tree, const std::string& path) {
+  std::string relative = RelativeBeneath(tree.root(), path);
+  if (relative.empty()) RaiseOutside(path);
+  return relative;
+}
+
+[[noreturn]] void RaiseMustBeFolder(const std::string& folder) {
+  RaiseError2064("File " + folder + " must be a folder." + kCrLf + "Cannot delete it." + kCrLf +
+                 "Perhaps former source project tree " + kCrLf + "is read-only and is non-compatible with the new.");
+}
+
+// The same by path, links followed, while containment is off.
+void PrepareFolderByPath(const std::string& folder) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(folder, ec)) && !fs::is_directory(folder, ec)) {
+    fs::remove(folder, ec);
+    if (fs::exists(fs::symlink_status(folder, ec))) RaiseMustBeFolder(folder);
+  }
+  if (!fs::is_directory(folder, ec)) {
+    fs::create_directories(folder, ec);
+    if (ec) RaiseFileError(ec.value(), true, "when creating a folder: " + folder);
+  }
+  Descriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (handle.valid()) RemoveStrayTemporaries(handle.get());
+}
+
+}  // namespace
+
+void OpenResultTree() {
+  UnitNames& u = State().unit;
+  u.resultTree.reset();
+  int error = 0;
+  u.resultTree = OpenTreeBeneath(u.resultRoot, error);
+  if (u.resultTree) u.resultTree->RemoveStrayTemporaries("");
+}
+
+TreeBeneath* ContainedResultTree() {
+  EngineState& s = State();
+  if (!s.settings.no_change_outside_result || s.unit.resultRoot.empty()) return nullptr;
+  if (!s.unit.resultTree || s.unit.resultTree->root() != s.unit.resultRoot) {
+    int error = 0;
+    s.unit.resultTree = OpenTreeBeneath(s.unit.resultRoot, error);
+    if (!s.unit.resultTree) RaiseFileError(error, true, "when opening the result folder " + s.unit.resultRoot);
+  }
+  return s.unit.resultTree.get();
+}
+
+void CountFailedWrite() { ++State().diag.failedWrites; }
+
+void WriteResultFile(const std::string& path, const std::string& text) {
+  try {
+    TreeBeneath* tree = ContainedResultTree();
+    if (tree == nullptr) {
+      write_f(path, text);
+      return;
+    }
+    const ReplaceOutcome outcome = tree->ReplaceFile(RelativeOrRaise(*tree, path), text);
+    if (LeavesTree(outcome.error)) RaiseOutside(path);
+    RaiseReplaceFailure(outcome, path);
+  } catch (...) {
+    CountFailedWrite();
+    throw;
+  }
+}
+
+void PrepareResultFolder(const std::string& localPath) {
+  const std::string folder = ConcatPath(State().unit.resultRoot, localPath);
+  TreeBeneath* tree = ContainedResultTree();
+  if (tree == nullptr) {
+    PrepareFolderByPath(folder);
+    return;
+  }
+  const int error = tree->MakeFolders(localPath);
+  if (error == ENOTDIR) RaiseMustBeFolder(folder);
+  if (LeavesTree(error)) RaiseOutside(folder);
+  if (error != 0) RaiseFileError(error, true, "when creating a folder: " + folder);
+  tree->RemoveStrayTemporaries(localPath);
+}
+
+int OpenInResultTree(const std::string& path, int flags) {
+  TreeBeneath& tree = *ContainedResultTree();
+  int fd = -1;
+  const int error = tree.OpenFile(RelativeOrRaise(tree, path), flags, fd);
+  if (LeavesTree(error)) RaiseOutside(path);
+  if (error != 0) RaiseFileError(error, (flags & O_CREAT) != 0, "when opening a file " + path);
+  Descriptor file(fd);
+  struct stat st {};
+  if (::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    throw EngineError(kErrPathAccess, "Path/File access error" + kCrLf + "File " + path + kCrLf +
+                                          "has more than one hard link: it is not written in place.");
+  }
+  return file.take();
+}
+
+}  // namespace tralvex
