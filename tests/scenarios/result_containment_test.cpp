@@ -3,10 +3,12 @@
 // run, not through renamed results, not through hard links.
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -168,17 +170,19 @@ TEST_F(ResultContainment, ATreeDeeperThanTheLongestPathConverts) {
   test_support::RemoveTree(dir / ("RESULT_FILES/src/" + name));
 }
 
-// A thread swaps the folder "sub" of RESULT_FILES for a link to the outside,
-// over and over, while the engine saves, makes folders, writes a disk
-// variable and its results in it. Nothing may land outside.
+// A thread swaps the folder "sub" of RESULT_FILES with a link to the
+// outside (one atomic exchange of the two names per swap), over and over,
+// while the engine saves, makes folders, writes a disk variable and its
+// results in it. Nothing may land outside.
 TEST_F(ResultContainment, SwappingAFolderForALinkDuringTheRunNeverWritesOutside) {
   constexpr int kSwaps = 20000;
   std::string words;
   for (int i = 0; i < 200; ++i) words += "w" + std::to_string(i) + " ";
   WriteFile(dir / "in.txt", words);
   const fs::path sub = dir / "RESULT_FILES/sub";
-  const fs::path aside = dir / "RESULT_FILES/sub.aside";
+  const fs::path link = dir / "RESULT_FILES/sub.link";
   fs::create_directories(sub);
+  fs::create_directory_symlink(dir / "outside", link);
   Compile(
       "-  .bot  ..=p_rbasic.\"sub/result\"\r\n"
       "   .w  ..SAVE$token.\"sub/saved.txt\"  ..MKDI.\"sub/made\"  ..WOPEN$v.\"sub/v.txt\"  ..PUT$v.  ..CLOSE$v."
@@ -188,32 +192,27 @@ TEST_F(ResultContainment, SwappingAFolderForALinkDuringTheRunNeverWritesOutside)
   std::atomic<bool> stop{false};
   std::atomic<int> swaps{0};
   std::thread swapper([&] {
-    std::error_code ec;
     while (!stop) {
-      if (::rename(sub.c_str(), aside.c_str()) != 0) continue;
-      if (::symlink((dir / "outside").c_str(), sub.c_str()) == 0) {
-        ++swaps;
-        ::unlink(sub.c_str());
-      }
-      if (::rename(aside.c_str(), sub.c_str()) != 0) {  // the engine made a new "sub" meanwhile
-        fs::remove_all(sub, ec);
-        ::rename(aside.c_str(), sub.c_str());
-      }
+      if (::renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE) == 0) ++swaps;
     }
   });
+  // The clock only bounds a stalled run; the test counts swaps.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // The real folder is under either name at any moment.
+  const auto saved = [&] { return fs::exists(sub / "saved.txt") || fs::exists(link / "saved.txt"); };
   int runs = 0;
-  while (swaps < kSwaps && runs < 100000) {
+  while ((swaps < kSwaps || !saved()) && std::chrono::steady_clock::now() < giveUp && OutsideUntouched()) {
     engine.Go(dir / "in.txt", "", "Y", "Y");
     console.text.clear();
     ++runs;
-    if (!OutsideUntouched()) break;
   }
   stop = true;
   swapper.join();
+  if (fs::is_symlink(sub)) ::renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
   EXPECT_GE(swaps, kSwaps);
   EXPECT_TRUE(OutsideUntouched()) << "after " << runs << " runs";
   EXPECT_GT(engine.FailedWriteCount(), 0);  // the link was met and refused
-  EXPECT_TRUE(fs::exists(sub / "saved.txt") || fs::exists(sub / "result"));
+  EXPECT_TRUE(saved());  // writes went on between the swaps
 }
 
 }  // namespace
