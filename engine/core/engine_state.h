@@ -240,7 +240,7 @@ struct UnitNames {
   std::string savingRequested;  // upper-cased SaveResultsToDisk_v
   // Handle on the result root that contained writes go through; opened at
   // the unit's start when results are saved, dropped with the next unit.
-  std::unique_ptr<TreeBeneath> resultTree;
+  std::shared_ptr<TreeBeneath> resultTree;
   // Handle on the folder the walk is in (-1 outside a walk); owned by the walk.
   int walkFolder = -1;
 };
