@@ -14,6 +14,7 @@
 #include "cli/options.h"
 #include "cli/ordered_console.h"
 #include "cli/parallel_run.h"
+#include "cli/schema_check.h"
 #include "cli/stream_sink.h"
 #include "tralvex/converter_engine.h"
 
@@ -121,7 +122,12 @@ int main(int argc, char** argv) {
     tralvex::ConverterEngine engine;
     const tralvex::cli::ParsedCommandLine parsed = tralvex::cli::ParseCommandLine(argc, argv, engine.MyVersion());
     if (!parsed.options) return parsed.exitCode;
-    return Run(*parsed.options, engine);
+    const RunnerOptions& o = *parsed.options;
+    if (o.check) return tralvex::cli::RunSchemaCheck(o);
+    if (!tralvex::cli::SchemaHasEndOfFreeText(o)) return tralvex::cli::kExitUsage;
+    const int status = Run(o, engine);
+    tralvex::cli::PrintFailureSummary(o);
+    return status;
   } catch (const std::exception& e) {
     std::cerr << "tralvex: " << e.what() << "\n";
     return tralvex::cli::kExitFailureReported;

@@ -14,7 +14,8 @@ constexpr const char* kFooter =
     "or '-' to convert standard input. The console goes to standard error unless --console\n"
     "or --quiet says otherwise.\n"
     "Exit status: 0 no failure reported, 1 a failure report ended a text or stopped the run,\n"
-    "2 usage error or missing SCHEMA/SOURCE, 130/143 stopped by SIGINT/SIGTERM.";
+    "2 usage error, missing SCHEMA/SOURCE, or a SCHEMA without the end of its free text (\\\\),\n"
+    "130/143 stopped by SIGINT/SIGTERM. With --check: 0 no errors, 1 errors, 2 usage.";
 
 ParsedCommandLine UsageError(const std::string& message) {
   std::cerr << "tralvex: " << message << "\n";
@@ -67,6 +68,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, const std::string& ver
   std::string filesFrom;
   CLI::Option* filesFromOption =
       app.add_option("--files-from", filesFrom, "Convert only the files of the SOURCE folder listed in FILE ('-' = standard input)");
+  CLI::Option* checkOption = app.add_flag("--check", o.check, "Only compile SCHEMA and print FILE:LINE:COL diagnostics");
+  checkOption->excludes(sourceOption)->excludes(textOption);
+  app.add_flag("--verbose", o.verbose, "With --check, also print every compiled statement's number and FILE:LINE");
 
   try {
     app.parse(argc, argv);
@@ -83,6 +87,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, const std::string& ver
   if (!Exists(o.schema)) return UsageError("schema not found: " + o.schema);
   std::optional<std::string> schema = AbsolutePath(o.schema);
   if (!schema) return UsageError("cannot resolve the schema path: " + o.schema);
+  o.schemaAsGiven = o.schema;
   o.schema = *schema;
   if (sourceOption->count() > 0) {
     if (source == "-") {

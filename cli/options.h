@@ -14,6 +14,7 @@ inline constexpr int kExitUsage = 2;
 
 struct RunnerOptions {
   std::string schema;                  // absolute
+  std::string schemaAsGiven;           // as written on the command line
   std::optional<std::string> source;   // absolute path, or "-" for standard input
   std::optional<std::string> text;     // --text
   std::string name;                    // --name, as given
@@ -27,6 +28,8 @@ struct RunnerOptions {
   bool noSave = false;
   unsigned jobs = 1;                      // --jobs, 0 = one per core
   std::optional<std::string> filesFrom;  // --files-from FILE, "-" = standard input
+  bool check = false;    // --check: compile and diagnose only
+  bool verbose = false;  // --verbose: with --check, every statement's place
 
   // The source text comes from standard input or --text, not from disk.
   bool SourceIsScreenText() const { return text.has_value() || source == "-"; }

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "workbench/command_line.h"
 #include "workbench/main_form.h"
+#include "workbench/schema_check_console.h"
 
 int main(int argc, char** argv) {
   std::error_code ec;
@@ -15,6 +17,12 @@ int main(int argc, char** argv) {
       qelm::ReadStartRequest({argv + 1, argv + argc}, std::filesystem::current_path(ec).string());
   if (const int status = qelm::AnswerAtOnce(request); status >= 0) return status;
   QApplication application(argc, argv);
+  // A schema without the end of its free text would take the source for the schema.
+  if (const auto refusal = qelm::RefusalOfCommandLine(QApplication::arguments().mid(1));
+      refusal && !request.projectOption) {
+    std::fprintf(stderr, "%s\n", refusal->c_str());
+    return 2;
+  }
   qelm::MainForm form(request.projectOption ? QStringList() : QApplication::arguments().mid(1));
   if (!request.project.empty()) form.openProjectAtStart(request.project);
   // QELM_SCREENSHOT names a PNG file that receives the window as it ends.

@@ -163,6 +163,10 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void Timer2_Timer();
   // Menu and button handlers.
   void mnuRunSchema_Click();
+  // Schema diagnostics (main_form_check.cpp): "Check Schema" writes them to
+  // the console; activating one of those lines shows its place.
+  void mnuCheckSchema_Click();
+  void console_ActivateLine(const QString& line);
   void mnuRunSource_Click();
   void mnuRunFromScreen_Click();
   void mnuGo_Click();
@@ -231,6 +235,7 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void message(const std::string& text);
   void viewListing(void (tralvex::ConverterEngine::*listing)(), const std::string& location);
   void dropEngine();
+  void addSchemaCheck();
   // Unbinds the window's host and console from the engine, then drops it.
   void releaseEngine();
   ElementBox* currentElementBox();

@@ -193,6 +193,7 @@ void MainForm::createMenus() {
   item(mnuSchema, "mnuExcludeSchema", "&Exclude", [=, this] {
     if (unsaved({"SCHEMA"})) project_.mnuExcludeElement(schema);
   });
+  addSchemaCheck();
 
   mnuSource = menu("mnuSource", "So&urce");
   item(mnuSource, "mnuNewSource", "&New", [=, this] {

@@ -63,6 +63,7 @@ void RunCreationSequence() {
   s.queue.skipMode.clear();
   RegisterBuiltInStates();
   AddBuiltInActions();
+  s.places = SchemaPlaces{};
 
   s.schema.statements.assign(1, EventStatement{});
   ++s.schema.generation;
@@ -105,6 +106,8 @@ void RunCreationSequence() {
   s.diag.failureReports = 0;
   s.diag.failedWrites = 0;
   s.unit.resultTree.reset();
+  s.diag.firstFailure = FailureNote{};
+  s.diag.pendingEvent = FailureNote{};
 }
 
 }  // namespace tralvex

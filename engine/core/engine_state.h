@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/beneath.h"
+#include "engine/schema/schema_places.h"
 #include "tralvex/disk_variables.h"
 #include "tralvex/host.h"
 
@@ -179,6 +180,7 @@ struct GlobalQueue {
   std::vector<ActionRecord> owned;       // records of their own; slots are reused
   std::vector<std::int32_t> freeSlots;   // slots of `owned` that no entry uses
   std::string skipMode;  // "", "1" or "2"
+  std::int32_t lastTakenAction = 0;  // action-table row of the entry taken last (0: a record of its own)
 };
 
 // Current text, position and the current token.
@@ -287,6 +289,20 @@ class StatusLine {
   mutable bool positionPending_ = false;
 };
 
+// A failure as the one-line summary tells it.
+struct FailureNote {
+  bool set = false;
+  std::int32_t number = 0;
+  std::string description;  // its first line
+  std::string state;        // the state at the top of the nest
+  std::string event;        // token text "." token type
+  Pos position = 0;         // in the current text
+  std::string file;         // the schema file of the failing action or compilation, else the text's file
+  std::int32_t line = 0;    // 0: unknown
+  std::int32_t column = 0;  // 0: unknown
+  std::string report;       // the report a 2056 queued as an "exc" event
+};
+
 struct Diagnostics {
   std::int32_t savedNumber = 0;
   std::string savedDescription;
@@ -294,6 +310,8 @@ struct Diagnostics {
   std::int32_t failureReports = 0;
   // Writes of a result, SAVE, MKDI, WOPEN or PUT$ that failed or were refused.
   std::int32_t failedWrites = 0;
+  FailureNote firstFailure;   // the first failure that counted since creation
+  FailureNote pendingEvent;   // the last failure turned into an "exc" event
 };
 
 struct EngineState {
@@ -302,6 +320,7 @@ struct EngineState {
   RunFlags flags;
   OutputBinding output;
   CompiledSchema schema;
+  SchemaPlaces places;  // where the schema was written; diagnostics only
   Nest nest;
   GlobalQueue queue;
   TextCursor cursor;

@@ -11,6 +11,7 @@
 #include "engine/core/output.h"
 #include "engine/project/result_tree.h"
 #include "engine/runtime/variables.h"
+#include "engine/schema/schema_places.h"
 
 namespace tralvex {
 
@@ -70,6 +71,7 @@ void Include(const std::string& path) {
   const auto length = static_cast<Pos>(c.text.size());
   const Pos position = std::clamp<Pos>(c.position, 1, length + 1);
   const Pos mark = c.immediateActionPosition == 0 ? position : std::clamp<Pos>(c.immediateActionPosition, 1, position);
+  NoteInclusion(mark, position, path, included);
   c.text = c.text.substr(0, static_cast<std::size_t>(mark - 1)) + included +
            c.text.substr(static_cast<std::size_t>(position - 1));
   c.position = mark;
@@ -131,6 +133,16 @@ std::string ParameterValue(const std::string& parameter, const std::string& mode
   if (parameter.empty()) return GetVariable("token");
   if (StartsWithDigit(parameter)) return parameter;
   return GetVariable(parameter);
+}
+
+bool IsFileCommand(const std::string& word) {
+  const std::string four = UpperCase(word.substr(0, 4));
+  const std::string five = UpperCase(word.substr(0, 5));
+  for (const char* known : {"PUT$", "INCL", "SAVE", "MKDI", "READ", "FLEN"})
+    if (four == known) return true;
+  for (const char* known : {"CLOSE", "ROPEN", "OPEN$", "WOPEN", "OLEN$"})
+    if (five == known) return true;
+  return false;
 }
 
 bool RunFileCommand(const std::string& word, const std::string& parameter, const std::string& mode) {

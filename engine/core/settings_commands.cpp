@@ -121,6 +121,16 @@ bool RunControlCommand(const std::string& word, bool value) {
 
 }  // namespace
 
+bool IsSettingsCommand(const std::string& word) {
+  static constexpr std::string_view kWords[] = {
+      "output_case", "indent", "tokens_case_sensetive", "percept", "clear_global_queue", "restart_project", "suspend",
+      "debug", "ddebug", "pdebug", "end", "end_text", "stop", "help", "?"};
+  for (const std::string_view known : kWords)
+    if (word == known) return true;
+  return Find(kBoolSettings, word) != nullptr || Find(kUpperCasedSettings, word) != nullptr ||
+         Find(kAlphabetKeys, word) != nullptr || IsFileCommand(word);
+}
+
 bool BooleanParameter(const std::string& parameter) {
   if (parameter.empty()) return true;
   const char c = parameter[0];

@@ -6,6 +6,7 @@
 #include "engine/core/output.h"
 #include "engine/core/step_gate.h"
 #include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/failure_note.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/global_queue.h"
@@ -113,11 +114,13 @@ void CatchReport(std::int32_t number, const std::string& description, const std:
                   detail + kCrLf;
   if (number == kErrToEvent) {
     r = "E x c e p t i o n :   " + description + kCrLf + r;
+    NoteReportedFailure(number, description, procedure, r);
     ResetQueueAndOutput();
     QueueEvent(r, "exc");
     return;
   }
   r = "E x c e p t i o n :   " + std::to_string(number) + " " + description + kCrLf + r;
+  NoteReportedFailure(number, description, procedure, r);
   EndTextWithReport(number);
   ShowMessage(r);
   BlankLineThenLine(r);
@@ -128,6 +131,7 @@ void DirectReport(std::int32_t number, const std::string& description, const std
   const std::string r = "E x c e p t i o n :   " + std::to_string(number) + " " + description + kCrLf +
                         ContextReport() + "L o c a t i o n :      in catching procedure \"" + procedure + " is: " +
                         kCrLf + detail + kCrLf;
+  NoteReportedFailure(number, description, procedure, r);
   EndTextWithReport(number);
   if (number != kErrEndText) ShowMessage(r);
   BlankLineThenLine(r);

@@ -6,6 +6,7 @@
 #include "engine/core/settings_commands.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
+#include "engine/runtime/action_names.h"
 #include "engine/runtime/embedded_commands.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
@@ -55,7 +56,7 @@ void StepBack() {
 
 // Not raised: the report ends the run and the next step gate ends proc_Queue.
 void UnknownActionType(const ActionRecord& entry) {
-  const std::string description = "Unknown action type: '" + entry.actionType + "'";
+  const std::string description = UnknownActionTypeText(entry.actionType);
   SaveError(kErrStopAll, description);
   DirectReport(kErrStopAll, description, State().diag.statusLine, "proc_Queue");
   IndentedTrace("\r\nA c t i o n : ", true);

@@ -3,15 +3,18 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/output.h"
 #include "engine/diagnostics/errors.h"
+#include "engine/runtime/action_names.h"
 
 namespace tralvex {
 
+bool IsEmbeddedCommand(const std::string& name) { return name == "hello"; }
+
 void RunEmbeddedCommand(const std::string& name, const std::string& parameter) {
-  if (name == "hello") {
+  if (IsEmbeddedCommand(name)) {
     HelloCommand(parameter);
     return;
   }
-  RaiseError2064("Command `" + name + "` does not exist ...");
+  RaiseError2064(UnknownCommandText(name));
 }
 
 // Debugging is switched on for the greeting and is off afterwards, whatever it was.

@@ -55,6 +55,7 @@ std::vector<ActionRecord> QueuedRecords() {
 const ActionRecord* TakeTopEntry(GlobalQueue& queue, ActionRecord& record) {
   const QueueEntry entry = queue.entries.back();
   queue.entries.pop_back();
+  queue.lastTakenAction = entry.action;
   if (entry.owned < 0) return &State().schema.actions[static_cast<std::size_t>(entry.action)];
   // A swap keeps the slot's buffers for the next record stored there.
   std::swap(record, queue.owned[static_cast<std::size_t>(entry.owned)]);

@@ -210,6 +210,8 @@ bool Apply(char op, const Operands& o) {
 
 }  // namespace
 
+bool IsOperationName(const std::string& name) { return name.empty() || In(kOperators, name[0]); }
+
 bool PerformOperation(const std::string& name, const std::string& operand2, const std::string& mode2) {
   if (name.empty()) return true;
   const char op = name[0];

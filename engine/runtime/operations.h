@@ -8,4 +8,7 @@ namespace tralvex {
 // character is no operator (the caller then tries the settings commands).
 bool PerformOperation(const std::string& name, const std::string& operand2, const std::string& mode2);
 
+// Whether PerformOperation carries out a name (empty, or an operator first).
+bool IsOperationName(const std::string& name);
+
 }  // namespace tralvex

@@ -9,6 +9,7 @@
 #include "engine/core/output.h"
 #include "engine/core/step_gate.h"
 #include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/failure_note.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escapes.h"
@@ -195,6 +196,7 @@ void Unrecognised() {
     s.flags.endOfText = true;
   } else if (type == "exc") {
     BlankLineThenLine(s.cursor.tokenText);
+    NoteUnansweredException(s.cursor.tokenText);
     s.flags.endOfText = true;
     ++s.diag.failureReports;  // a failure that the schema did not answer
   } else {

@@ -12,6 +12,7 @@
 #include "engine/schema/compiler_internal.h"
 #include "engine/schema/listing.h"
 #include "engine/schema/schema_chars.h"
+#include "engine/schema/schema_places.h"
 #include "engine/schema/schema_reader.h"
 
 namespace tralvex {
@@ -121,6 +122,7 @@ std::optional<ClauseEnd> ReadOneAction(int c) {
   const Alphabet& alphabet = State().alphabet;
   TextCursor& cursor = State().cursor;
   for (;;) {
+    NoteActionStart(cursor.position);
     if (IsMark(c, alphabet.StateEsc) || IsMark(c, alphabet.ShiftUp) || IsMark(c, alphabet.ShiftDown)) {
       ReadNestChange(c);
       return std::nullopt;
@@ -211,6 +213,7 @@ void AddCompiledAction(const std::string& kind, const Cluster& cluster, std::int
   }
   record.nestShift = nestShift;
   const std::int32_t index = schema.actionCount();
+  NoteActionAdded(index);
   if (schema.statementCount() >= 1) {
     EventStatement& statement = schema.statements.back();
     if (statement.firstAction == 0) statement.firstAction = index;

@@ -6,6 +6,7 @@
 #include "engine/runtime/escapes.h"
 #include "engine/schema/compiler.h"
 #include "engine/schema/schema_chars.h"
+#include "engine/schema/schema_places.h"
 
 namespace tralvex {
 
@@ -54,6 +55,7 @@ void ReadParts(Cluster& cluster, char separator) {
     }
     QuotedString quoted = ReadQuotedString(text, p + 1, FirstOf(alphabet.EscInText), FirstOf(alphabet.Variable),
                                            FirstOf(alphabet.TextStringEsc));
+    NoteQuotedText(p, quoted.endPosition);
     AddPart(cluster, std::move(quoted.value), quoted.needsExpansion ? "V" : "P");
     p = std::max(quoted.endPosition + 1, p + 1);
     if (CharAt(p) != static_cast<unsigned char>(separator)) break;

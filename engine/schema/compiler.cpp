@@ -12,6 +12,7 @@
 #include "engine/runtime/variables.h"
 #include "engine/schema/compiler_internal.h"
 #include "engine/schema/listing.h"
+#include "engine/schema/schema_places.h"
 #include "engine/schema/schema_reader.h"
 
 namespace tralvex {
@@ -31,6 +32,7 @@ const std::string& PartAt(const Cluster& cluster, int i) {
 }
 
 std::vector<std::int32_t> ReadNestList() {
+  NoteNestListStart(State().cursor.position);
   const Cluster list = ParseCluster(Alphabet::kNestListSeparator);
   if (list.count < 1) RaiseError2064("incorrect nest-pattern");
   if (list.count > kMaxNestList) {
@@ -92,6 +94,7 @@ ClauseEnd RunClauses(const std::vector<std::int32_t>& nest, ClauseContext& conte
     if (start.stop) return ClauseEnd::kStop;
     if (start.character.empty()) return ClauseEnd::kEndStatement;
     StartStatement(nest);
+    NoteClauseStart(State().cursor.position);
     ReadEventPattern();
     const ClauseEnd end = ReadClauseActions(context);
     if (end != ClauseEnd::kNextClause) return end;
@@ -152,6 +155,7 @@ void CompileSchema() {
   SetStatus("C O M P I L I N G   S C H E M A");
   DebugLine("position in the text: " + PositionText() + " ");
   ClauseContext context;
+  BeginSchemaPlaces(CurrentTextFile());
   try {
     RunStatements(context);
     IndexStates();
@@ -167,6 +171,7 @@ void CompileSchema() {
     state.flags.stop = true;
     state.flags.endOfText = true;
   }
+  EndSchemaPlaces();
 }
 
 }  // namespace tralvex

@@ -13,6 +13,7 @@
 #include "engine/runtime/variables.h"
 #include "engine/schema/compiler.h"
 #include "engine/schema/listing.h"
+#include "engine/schema/schema_places.h"
 
 namespace tralvex {
 
@@ -55,6 +56,7 @@ int ProgramBlock(const std::string& name) {
   for (;;) {
     if (StepGate()) return kImmediateStop;
     if (SkipBlankLines().empty()) RaiseError2064("Unexpectable action-program end.");
+    NoteActionStart(state.cursor.position);
     const Cluster line = ParseCluster(Alphabet::kClusterSeparator);
     if (line.count == 0) RaiseError2064("Unexpectable empty action-statement");
     state.diag.statusLine = "Parsing command" + line.parts[0] + " in program block. ";

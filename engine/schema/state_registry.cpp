@@ -7,6 +7,7 @@
 #include "engine/diagnostics/reports.h"
 #include "engine/schema/compiler.h"
 #include "engine/schema/compiler_internal.h"
+#include "engine/schema/schema_places.h"
 
 namespace tralvex {
 
@@ -47,12 +48,13 @@ void WarnOrphan(std::int32_t statement, const EventStatement& es, std::int32_t e
 
 // The index of a target state; unknown names are registered or replaced by
 // "-n" (the record is changed then).
-std::int32_t ResolveTarget(std::int32_t statement, std::int32_t element, ActionRecord& record) {
+std::int32_t ResolveTarget(std::int32_t statement, std::int32_t row, std::int32_t element, ActionRecord& record) {
   std::int32_t index = FindState(record.operand1);
   if (index != 0) return index;
   EngineState& state = State();
   if (!state.settings.allow_orphan_states) {
     WarnOrphan(statement, state.schema.statements[static_cast<std::size_t>(statement)], element, record.operand1);
+    NoteOrphanTarget(row, record.operand1);
   } else if (state.schema.stateCount() + 1 > kMaxOrphanRegistry) {
     WriteLine("Too many states. More than " + std::to_string(kMaxOrphanRegistry) + ". Terminating Schema Parser.");
     state.flags.stop = true;
@@ -104,7 +106,7 @@ void IndexStates() {
     for (std::int32_t k = es.firstAction; k <= last && !state.flags.stop; ++k) {
       ActionRecord& record = schema.actions[static_cast<std::size_t>(k)];
       if (!IsStateShift(record, state.alphabet)) continue;
-      record.stateIndex = ResolveTarget(n, k - es.firstAction + 1, record);
+      record.stateIndex = ResolveTarget(n, k, k - es.firstAction + 1, record);
       if (detailed) DebugWriteLine("state=" + record.operand1 + " index:" + std::to_string(record.stateIndex));
     }
   }

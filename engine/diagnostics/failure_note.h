@@ -1,0 +1,20 @@
+#pragma once
+
+// The failure that a run's one-line summary names: the first reported
+// failure that ended a text or stopped the run, with the schema line of the
+// failing action or compilation where there is one.
+
+#include <cstdint>
+#include <string>
+
+namespace tralvex {
+
+// A report made by `procedure` ("proc_Queue", "proc_Schema", ...). A 2056
+// report (`report` is the text of its "exc" event) only counts once its
+// event goes unanswered.
+void NoteReportedFailure(std::int32_t number, const std::string& description, const std::string& procedure,
+                         const std::string& report);
+// An "exc" event that no statement answered, carrying `text`.
+void NoteUnansweredException(const std::string& text);
+
+}  // namespace tralvex

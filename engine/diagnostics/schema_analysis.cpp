@@ -1,0 +1,232 @@
+#include "engine/diagnostics/schema_analysis.h"
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "common/letter_case.h"
+#include "engine/core/engine_state.h"
+#include "engine/runtime/action_names.h"
+
+namespace tralvex {
+
+namespace {
+
+constexpr std::int32_t kAnyState = 1;
+constexpr std::int32_t kRootState = 3;
+constexpr std::int32_t kSchemaState = 4;
+constexpr std::int32_t kNonSpecifiedState = 6;
+
+template <typename T>
+T At(const std::vector<T>& table, std::int32_t index) {
+  return index >= 0 && static_cast<std::size_t>(index) < table.size() ? table[static_cast<std::size_t>(index)] : T{};
+}
+
+bool Written(const SourcePlace& place) { return place.file != 0; }
+
+const std::string& StateName(std::int32_t index) {
+  static const std::string kNone;
+  const CompiledSchema& schema = State().schema;
+  return index >= 1 && index <= schema.stateCount() ? schema.states[static_cast<std::size_t>(index)] : kNone;
+}
+
+bool IsStateShift(const ActionRecord& record) {
+  return record.kind == std::string(1, Alphabet::kAbsolute) || record.kind == State().alphabet.StateEsc;
+}
+
+// Each state that some nest change enters, with the first action row that does.
+std::vector<std::pair<std::int32_t, std::int32_t>> EnteredStates() {
+  const CompiledSchema& schema = State().schema;
+  std::vector<std::pair<std::int32_t, std::int32_t>> entered;
+  for (std::int32_t row = 1; row <= schema.actionCount(); ++row) {
+    const ActionRecord& record = schema.actions[static_cast<std::size_t>(row)];
+    if (!IsStateShift(record) || record.stateIndex <= kAnyState) continue;
+    const auto known = [&](const auto& e) { return e.first == record.stateIndex; };
+    if (std::none_of(entered.begin(), entered.end(), known)) entered.emplace_back(record.stateIndex, row);
+  }
+  return entered;
+}
+
+void LongQuotes(std::vector<SchemaFinding>& out) {
+  for (const LongQuote& quote : State().places.longQuotes) {
+    const std::string lines = std::to_string(quote.lines) + (quote.lines == 1 ? " line" : " lines");
+    out.push_back({quote.opened, false,
+                   quote.closed ? "quoted text opened here is not closed on its line: it runs on to line " +
+                                      std::to_string(quote.closingLine) + ", swallowing " + lines
+                                : "quoted text opened here is never closed: it swallows the " + lines + " after it"});
+  }
+}
+
+void UnknownActions(std::vector<SchemaFinding>& out) {
+  const EngineState& s = State();
+  for (std::int32_t row = 1; row <= s.schema.actionCount(); ++row) {
+    const SourcePlace place = At(s.places.actions, row);
+    const ActionRecord& record = s.schema.actions[static_cast<std::size_t>(row)];
+    if (!Written(place) || record.kind != s.alphabet.Action) continue;
+    if (!IsKnownActionType(record.actionType)) {
+      out.push_back({place, true, UnknownActionTypeText(record.actionType)});
+    } else if (record.actionType == "p" && !IsKnownCommandName(record.target)) {
+      out.push_back({place, true, UnknownCommandText(record.target)});
+    }
+  }
+}
+
+void ClauseLikeLines(std::vector<SchemaFinding>& out) {
+  for (const SourcePlace& place : State().places.clauseLikeNestLists) {
+    out.push_back({place, false, "this line starts a new statement because it begins at column 0; indent it to make it a clause"});
+  }
+}
+
+void OrphanTargets(std::vector<SchemaFinding>& out) {
+  const SchemaPlaces& places = State().places;
+  for (std::size_t i = 0; i < places.orphanTargets.size(); ++i) {
+    const SourcePlace place = At(places.actions, places.orphanTargets[i]);
+    if (!Written(place)) continue;
+    out.push_back({place, false,
+                   "target state " + places.orphanNames[i] +
+                       " does not have own explicit events; replacing it with non-specified event -n"});
+  }
+}
+
+void UnreachableStatements(std::vector<SchemaFinding>& out) {
+  const EngineState& s = State();
+  std::set<std::int32_t> reachable{kAnyState, kRootState, kSchemaState};
+  for (const auto& [state, row] : EnteredStates()) reachable.insert(state);
+  std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> told;  // one finding per nest list
+  for (std::int32_t n = 1; n <= s.schema.statementCount(); ++n) {
+    const SourcePlace place = At(s.places.nestLists, n);
+    if (!Written(place) || told.count({place.file, place.line, place.column}) != 0) continue;
+    for (const std::int32_t state : s.schema.statements[static_cast<std::size_t>(n)].nest) {
+      if (reachable.count(state) != 0) continue;
+      told.insert({place.file, place.line, place.column});
+      out.push_back({place, false, "statement can never be reached: no action enters state " + StateName(state)});
+      break;
+    }
+  }
+}
+
+bool AlwaysActive(const EventStatement& e, bool global) { return e.scope == "g" || (e.scope != "l" && global); }
+
+// Whether nest pattern `wide` matches wherever `narrow` does.
+bool NestCovers(const std::vector<std::int32_t>& wide, const std::vector<std::int32_t>& narrow) {
+  if (wide.size() > narrow.size()) return false;
+  const std::size_t skip = narrow.size() - wide.size();
+  for (std::size_t k = 0; k < wide.size(); ++k)
+    if (wide[k] != kAnyState && wide[k] != narrow[skip + k]) return false;
+  return true;
+}
+
+bool IsLiteralSeparator(const EventStatement& e) { return e.eventType == "s" && !e.patternIsV && !e.pattern.empty(); }
+
+void ShadowedSeparators(std::vector<SchemaFinding>& out) {
+  const EngineState& s = State();
+  const auto& statements = s.schema.statements;
+  const bool global = s.settings.separators_are_global;
+  const auto folded = [&](const std::string& text) { return s.settings.separator_case_sensetive ? text : LowerCase(text); };
+  for (std::int32_t j = 1; j <= s.schema.statementCount(); ++j) {
+    const EventStatement& later = statements[static_cast<std::size_t>(j)];
+    const SourcePlace place = At(s.places.clauses, j);
+    if (!Written(place) || !IsLiteralSeparator(later)) continue;
+    const std::string longer = folded(later.pattern);
+    for (std::int32_t i = 1; i < j; ++i) {
+      const EventStatement& earlier = statements[static_cast<std::size_t>(i)];
+      if (!IsLiteralSeparator(earlier) || earlier.pattern.size() >= later.pattern.size()) continue;
+      if (longer.compare(0, earlier.pattern.size(), folded(earlier.pattern)) != 0) continue;
+      const bool covers = AlwaysActive(earlier, global) || (!AlwaysActive(later, global) && NestCovers(earlier.nest, later.nest));
+      if (!covers) continue;
+      const SourcePlace first = At(s.places.clauses, i);
+      out.push_back({place, false,
+                     "separator \"" + later.pattern + "\" can never match: \"" + earlier.pattern + "\"" +
+                         (Written(first) ? " (line " + std::to_string(first.line) + ")" : std::string()) +
+                         " is declared earlier and always wins; declare the longer one first"});
+      break;
+    }
+  }
+}
+
+bool AnswersEndOfText(const EventStatement& e, std::int32_t state) {
+  if (e.nest.empty() || (e.nest.back() != state && e.nest.back() != kAnyState)) return false;
+  const std::string& t = e.eventType;
+  if (t == "a") return true;
+  const bool typeFits = t == "eot" || (!t.empty() && t[0] == ':' && t.find("eot") != std::string::npos);
+  return typeFits && (e.pattern.empty() || e.patternIsV);
+}
+
+// The event type of the statement whose actions hold the row.
+const std::string& EventOfRow(std::int32_t row) {
+  static const std::string kNone;
+  for (const EventStatement& e : State().schema.statements)
+    if (e.firstAction != 0 && e.firstAction <= row && row <= e.lastAction) return e.eventType;
+  return kNone;
+}
+
+// Whether some statement for `state` (at the top) has an action that
+// leaves it: a step down, an absolute depth, or another state in its place.
+bool StateIsLeft(std::int32_t state) {
+  const EngineState& s = State();
+  for (const EventStatement& e : s.schema.statements) {
+    if (e.nest.empty() || e.nest.back() != state || e.firstAction == 0) continue;
+    for (std::int32_t row = e.firstAction; row <= e.lastAction && row <= s.schema.actionCount(); ++row) {
+      const ActionRecord& r = s.schema.actions[static_cast<std::size_t>(row)];
+      if (!IsStateShift(r)) continue;
+      if (r.kind != s.alphabet.StateEsc || r.nestShift < 0 || (r.nestShift == 0 && r.stateIndex != kAnyState && r.stateIndex != state))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool IsRunEvent(const std::string& type) { return type == "bof" || type == "eof" || type == "bop" || type == "eop"; }
+
+// A text may end in the root unless a statement takes charge of its start
+// ("bot": it sets the state or ends the text), and in every state that an
+// action of a text enters and no statement of it leaves (states entered
+// around folders and projects are left out).
+void StatesWithoutEndOfText(std::vector<SchemaFinding>& out) {
+  const EngineState& s = State();
+  SourcePlace firstStatement;
+  bool startAnswered = false;
+  for (std::int32_t n = 1; n <= s.schema.statementCount(); ++n) {
+    const SourcePlace place = At(s.places.nestLists, n);
+    if (!Written(place)) continue;
+    if (!Written(firstStatement)) firstStatement = place;
+    const EventStatement& e = s.schema.statements[static_cast<std::size_t>(n)];
+    startAnswered = startAnswered || (e.eventType == "bot" && !e.nest.empty() &&
+                                      (e.nest.back() == kAnyState || e.nest.back() == kRootState));
+  }
+  if (!Written(firstStatement)) return;
+  std::vector<std::pair<std::int32_t, SourcePlace>> states;
+  if (!startAnswered) states.emplace_back(kRootState, firstStatement);
+  for (const auto& [state, row] : EnteredStates()) {
+    const SourcePlace place = At(s.places.actions, row);
+    // "-n" stands for targets that the orphan warning has already named.
+    if (state != kRootState && state != kSchemaState && state != kNonSpecifiedState && Written(place) && !IsRunEvent(EventOfRow(row)) && !StateIsLeft(state))
+      states.emplace_back(state, place);
+  }
+  for (const auto& [state, place] : states) {
+    bool answered = false;
+    for (std::int32_t n = 1; n <= s.schema.statementCount() && !answered; ++n)
+      answered = AnswersEndOfText(s.schema.statements[static_cast<std::size_t>(n)], state);
+    if (answered) continue;
+    out.push_back({place, false,
+                   "state " + StateName(state) +
+                       " has no statement for the end of the text (.eot): a text that ends in it fails with "
+                       "\"End of text has been met 10 times\""});
+  }
+}
+
+}  // namespace
+
+std::vector<SchemaFinding> AnalyseCompiledSchema() {
+  std::vector<SchemaFinding> findings;
+  LongQuotes(findings);
+  UnknownActions(findings);
+  ClauseLikeLines(findings);
+  OrphanTargets(findings);
+  UnreachableStatements(findings);
+  ShadowedSeparators(findings);
+  StatesWithoutEndOfText(findings);
+  return findings;
+}
+
+}  // namespace tralvex

@@ -1,0 +1,91 @@
+#include "tralvex/schema_check.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "common/file_io.h"
+#include "engine/core/engine_state.h"
+#include "engine/diagnostics/schema_analysis.h"
+#include "tralvex/converter_engine.h"
+
+namespace tralvex {
+
+namespace {
+
+// The console of a check is not shown: its findings are the diagnostics.
+class DroppingSink : public OutputSink {
+ public:
+  void writes(const std::string& text) override { (void)text; }
+};
+
+std::string FileName(std::int32_t file) {
+  const SchemaPlaces& places = State().places;
+  return file >= 1 && static_cast<std::size_t>(file) < places.files.size() ? places.files[static_cast<std::size_t>(file)]
+                                                                           : std::string();
+}
+
+// Files in the order the compiler met them; unknown names last.
+std::size_t FileRank(const std::string& name) {
+  const std::vector<std::string>& files = State().places.files;
+  return static_cast<std::size_t>(std::find(files.begin() + 1, files.end(), name) - files.begin());
+}
+
+SchemaCheckResult Collect() {
+  const EngineState& s = State();
+  SchemaCheckResult result;
+  for (const SchemaFinding& f : AnalyseCompiledSchema())
+    result.diagnostics.push_back({FileName(f.place.file), f.place.line, f.place.column, f.error, f.message});
+  const FailureNote& failure = s.diag.firstFailure;
+  if (failure.set) {
+    result.diagnostics.push_back({failure.file, failure.line, failure.column, true,
+                                  failure.description + " (exception " + std::to_string(failure.number) + ")"});
+  }
+  std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(), [](const SchemaDiagnostic& a, const SchemaDiagnostic& b) {
+    return std::make_tuple(FileRank(a.file), a.line, a.column) < std::make_tuple(FileRank(b.file), b.line, b.column);
+  });
+  for (std::int32_t n = 1; n <= s.schema.statementCount(); ++n) {
+    const SourcePlace place =
+        static_cast<std::size_t>(n) < s.places.clauses.size() ? s.places.clauses[static_cast<std::size_t>(n)] : SourcePlace{};
+    result.statements.push_back({n, FileName(place.file), place.line});
+  }
+  return result;
+}
+
+}  // namespace
+
+bool HasEndOfFreeText(const std::string& schemaText) { return schemaText.find("\\\\") != std::string::npos; }
+
+std::string MissingEndOfFreeTextMessage() {
+  return "missing end of free text: no two backslashes \\\\ stand before the first statement, "
+         "so the whole file would be read as free text";
+}
+
+std::string FormatDiagnostic(const SchemaDiagnostic& d) {
+  return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " +
+         (d.error ? "error: " : "warning: ") + d.message;
+}
+
+SchemaCheckResult CheckSchema(const std::string& path, const std::optional<std::string>& text) {
+  if (!HasEndOfFreeText(text ? *text : read_f(path))) {
+    SchemaCheckResult missing;
+    missing.diagnostics.push_back({path, 1, 1, true, MissingEndOfFreeTextMessage()});
+    return missing;
+  }
+  ConverterEngine engine;
+  DroppingSink sink;
+  engine.give_write_method(&sink, "D");
+  if (text) {
+    engine.Go(path, *text, "N", "N");
+  } else {
+    engine.Go(path, "", "Y", "N");
+  }
+  return Collect();
+}
+
+std::optional<FailureSummary> FirstFailure() {
+  const FailureNote& note = State().diag.firstFailure;
+  if (!note.set) return std::nullopt;
+  return FailureSummary{note.number, note.description, note.file, note.line, note.state, note.event, note.position};
+}
+
+}  // namespace tralvex

@@ -1,0 +1,63 @@
+#pragma once
+
+// Checking a schema before any run: compile it and say, in one line each,
+// what is wrong and where (file, line, column).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tralvex/export.h"
+
+namespace tralvex {
+
+struct SchemaDiagnostic {
+  std::string file;  // as the engine read it (INCL'd files by their own path)
+  std::int32_t line = 0;
+  std::int32_t column = 0;
+  bool error = false;  // else a warning
+  std::string message;
+};
+
+// Where an event statement (one clause) was written.
+struct StatementPlace {
+  std::int32_t statement = 0;
+  std::string file;  // empty for the engine's built-in statements
+  std::int32_t line = 0;
+};
+
+struct SchemaCheckResult {
+  std::vector<SchemaDiagnostic> diagnostics;  // sorted by file, line and column
+  std::vector<StatementPlace> statements;     // every compiled statement, in order
+};
+
+// A schema text needs two adjacent backslashes to end its free text;
+// without them a first run would read the next text as the schema.
+TRALVEX_API bool HasEndOfFreeText(const std::string& schemaText);
+// The message for a schema text without them.
+TRALVEX_API std::string MissingEndOfFreeTextMessage();
+
+// "FILE:LINE:COL: error: message" (or "warning:").
+TRALVEX_API std::string FormatDiagnostic(const SchemaDiagnostic& diagnostic);
+
+// Compiles the schema at `path` as a run's first Go does (from disk, saving
+// nothing; with `text`, that text stands for the file's content) in a
+// fresh engine store of the calling thread, and checks it.
+TRALVEX_API SchemaCheckResult CheckSchema(const std::string& path, const std::optional<std::string>& text = std::nullopt);
+
+// The first failure of the runs since the engine store was created: the
+// place of the failing schema action or compilation where there is one,
+// else the file and line of the text being converted.
+struct FailureSummary {
+  std::int32_t number = 0;
+  std::string description;
+  std::string file;
+  std::int32_t line = 0;
+  std::string state;
+  std::string event;
+  std::int64_t position = 0;
+};
+TRALVEX_API std::optional<FailureSummary> FirstFailure();
+
+}  // namespace tralvex

@@ -1,0 +1,259 @@
+// The runner's schema diagnostics: "tralvex --check", the refusal of a
+// schema without the end of its free text, and the one-line summary of a
+// failed run.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tralvex::testing_support::TempFolder;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Quoted(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs the runner in `folder` with standard input from `input`; the
+// streams pass through files in `io` (by default `folder` itself).
+Outcome RunIn(const std::string& folder, const std::vector<std::string>& args, const std::string& input = "",
+              std::string io = "") {
+  if (io.empty()) io = folder;
+  const fs::path in = fs::path(io) / ".stdin", out = fs::path(io) / ".stdout", err = fs::path(io) / ".stderr";
+  WriteFile(in, input);
+  std::string command = "cd " + Quoted(folder) + " && " + Quoted(TRALVEX_CLI);
+  for (const std::string& a : args) command += " " + Quoted(a);
+  command += " <" + Quoted(in.string()) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+  const int raw = std::system(command.c_str());
+  Outcome o;
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  o.out = ReadFile(out);
+  o.err = ReadFile(err);
+  return o;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct DiagnosticCase {
+  const char* name;
+  const char* schema;
+  const char* line;  // one of the lines printed, exactly
+  int status;
+};
+
+const DiagnosticCase kDiagnostics[] = {
+    {"MissingEndOfFreeText", "Free text only.\n-r  x.w  .&\n",
+     "schema.txt:1:1: error: missing end of free text: no two backslashes \\\\ stand before the first statement, so "
+     "the whole file would be read as free text",
+     1},
+    {"UnterminatedQuote", "\\\\\n-r  x.w  \"abc  .&\n    y.w  :\"z\"\n    .eot  .end\n",
+     "schema.txt:2:10: warning: quoted text opened here is not closed on its line: it runs on to line 3, swallowing 1 "
+     "line",
+     0},
+    {"QuoteNeverClosed", "\\\\\n-r  .eot  .end\n    x.w  \"abc\n",
+     "schema.txt:3:10: warning: quoted text opened here is never closed: it swallows the 1 line after it", 0},
+    {"UnknownActionType", "\\\\\n-r  x.w  .&  .zz\n    .eot  .end\n",
+     "schema.txt:2:14: error: Unknown action type: 'zz'", 1},
+    {"UnknownCommandName", "\\\\\n-r  x.w  ..nosuch.1\n    .eot  .end\n",
+     "schema.txt:2:10: error: Command `nosuch` does not exist ...", 1},
+    {"ClauseAtColumnZero", "\\\\\n-r  x.w  .&\n.eot  .end\n",
+     "schema.txt:3:1: warning: this line starts a new statement because it begins at column 0; indent it to make it "
+     "a clause",
+     0},
+    {"TargetStateWithoutStatements", "\\\\\n-r  x.w  >ghost\n    .eot  .end\n",
+     "schema.txt:2:10: warning: target state ghost does not have own explicit events; replacing it with "
+     "non-specified event -n",
+     0},
+    {"UnreachableStatement", "\\\\\n-r     .eot  .end\nnever  x.w   .&\n",
+     "schema.txt:3:1: warning: statement can never be reached: no action enters state never", 0},
+    {"ShadowedSeparator", "\\\\\n-r  \"<\".s   .&\n    \"<=\".s  .&\n    .eot    .end\n",
+     "schema.txt:3:5: warning: separator \"<=\" can never match: \"<\" (line 2) is declared earlier and always wins; "
+     "declare the longer one first",
+     0},
+    {"StateWithoutEndOfText", "\\\\\n-r  x.w  .&\n",
+     "schema.txt:2:1: warning: state -r has no statement for the end of the text (.eot): a text that ends in it "
+     "fails with \"End of text has been met 10 times\"",
+     0},
+    {"EnteredStateWithoutEndOfText", "\\\\\n-r    \"(\".s  >paren\n      .eot   .end\nparen  .w    .&\n",
+     "schema.txt:2:14: warning: state paren has no statement for the end of the text (.eot): a text that ends in it "
+     "fails with \"End of text has been met 10 times\"",
+     0},
+    {"CompileFailure", "\\\\\n-r  x.w  .&\n    .eot  .end\n|program\n",
+     "schema.txt:5:1: error: Unexpectable action-program end. (exception 2064)", 1},
+};
+
+class DiagnosticTest : public ::testing::TestWithParam<DiagnosticCase> {};
+
+TEST_P(DiagnosticTest, CheckPrintsTheLineAndExitStatus) {
+  TempFolder folder;
+  WriteFile(folder / "schema.txt", GetParam().schema);
+  const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
+  EXPECT_EQ(o.status, GetParam().status) << o.err;
+  const std::vector<std::string> lines = Lines(o.err);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), GetParam().line), lines.end()) << o.err;
+  EXPECT_EQ(o.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(OnePerDiagnostic, DiagnosticTest, ::testing::ValuesIn(kDiagnostics),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SchemaCheck, DiagnosticsComeSortedByPlace) {
+  TempFolder folder;
+  WriteFile(folder / "schema.txt", "\\\\\n-r  x.w  .zz\n.eot  .end\n    y.w  .yy\n");
+  const std::vector<std::string> lines = Lines(RunIn(folder.path(), {"--check", "schema.txt"}).err);
+  ASSERT_GE(lines.size(), 3u);
+  std::vector<std::pair<int, int>> places;
+  for (const std::string& line : lines) {
+    const std::size_t a = line.find(':'), b = line.find(':', a + 1), c = line.find(':', b + 1);
+    places.emplace_back(std::stoi(line.substr(a + 1, b - a - 1)), std::stoi(line.substr(b + 1, c - b - 1)));
+  }
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << lines.front();
+}
+
+TEST(SchemaCheck, IncludedFilesAreNamedByTheirOwnPath) {
+  TempFolder folder;
+  WriteFile(folder / "part.txt", "    y.w  .yy\n");
+  WriteFile(folder / "schema.txt", "\\\\\n-r  x.w  .&\n|INCL.\"part.txt\"\n    .eot  .end\n");
+  const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
+  EXPECT_EQ(o.err, "part.txt:1:10: error: Unknown action type: 'yy'\n");
+  EXPECT_EQ(o.status, 1);
+}
+
+TEST(SchemaCheck, VerboseNamesEveryStatementsPlace) {
+  TempFolder folder;
+  WriteFile(folder / "schema.txt", "Free text.\n\\\\\n-r  x.w  .&\n\n    .eot  .end\n");
+  const Outcome o = RunIn(folder.path(), {"--check", "--verbose", "schema.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out, "statement 1: <built-in>\nstatement 2: <built-in>\nstatement 3: schema.txt:3\nstatement 4: schema.txt:5\n");
+}
+
+TEST(SchemaCheck, CheckTakesNoSource) {
+  TempFolder folder;
+  WriteFile(folder / "schema.txt", "\\\\\n-r  .eot  .end\n");
+  EXPECT_EQ(RunIn(folder.path(), {"--check", "schema.txt", "--text", "x"}).status, 2);
+}
+
+TEST(SchemaCheck, BundledExamplesGiveNoDiagnostic) {
+  TempFolder io;
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(TRALVEX_SOURCE_DIR) / "examples")) {
+    if (!entry.is_directory()) continue;
+    for (const auto& file : fs::directory_iterator(entry.path())) {
+      if (file.path().extension() != ".prj") continue;
+      std::string schema;
+      for (const std::string& line : Lines(ReadFile(file.path())))
+        if (line.rfind("schema", 0) == 0) schema = line.substr(line.find('=') + 1);
+      while (!schema.empty() && (schema.front() == ' ')) schema.erase(0, 1);
+      while (!schema.empty() && (schema.back() == '\r' || schema.back() == ' ')) schema.pop_back();
+      const Outcome o = RunIn(entry.path().string(), {"--check", schema}, "", io.path());
+      EXPECT_EQ(o.status, 0) << file.path();
+      EXPECT_EQ(o.err, "") << file.path();
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 5);
+}
+
+// A schema without the end of its free text is refused before any run.
+TEST(SchemaRefusal, OneLineExitTwoAndNothingConverted) {
+  TempFolder folder;
+  WriteFile(folder / "schema.txt", "-r  x.w  .&\n");
+  WriteFile(folder / "source.txt", "x");
+  const Outcome o = RunIn(folder.path(), {"schema.txt", "source.txt"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err,
+            "tralvex: schema.txt: missing end of free text: no two backslashes \\\\ stand before the first statement, "
+            "so the whole file would be read as free text; nothing converted\n");
+  EXPECT_EQ(o.out, "");
+  EXPECT_FALSE(fs::exists(folder / "RESULT_FILES"));
+}
+
+struct SummaryCase {
+  const char* name;
+  const char* schema;
+  std::vector<std::string> args;
+  const char* input;
+  const char* summary;
+  const char* frame;  // a piece of the console frame, which stays as it is
+};
+
+const SummaryCase kSummaries[] = {
+    {"ExceptionInAClause", "\\\\\n-r  x.w  .&\n    y.w  ..=a.1  ../a.0\n    .eot  .end\n",
+     {"--no-save", "schema.txt", "source.txt"}, "",
+     "tralvex: schema.txt:3: exception 2048 11 Division by zero (state -r, event y.w, text position 4)",
+     "E x c e p t i o n :   2048 11 Division by zero"},
+    {"UnrecognisedEvent", "\\\\\n-r  x.w  .&\n    .eot  .end\n", {"schema.txt", "-"}, "x\nx y\n",
+     "tralvex: <stdin>:2: exception 2056 UNRECOGNIZED EVENT (state -r, event y.w, text position 6)",
+     "E x c e p t i o n :   UNRECOGNIZED EVENT"},
+    {"CompileFailure", "\\\\\n-r  x.w  .&\n    .eot  .end\n|program\n", {"schema.txt", "--text", "x"}, "",
+     "tralvex: schema.txt:5: exception 2064 Unexpectable action-program end. (state -schema, event \\\\.s, text "
+     "position 40)",
+     "E x c e p t i o n :   2064 Unexpectable action-program end."},
+    {"EndOfTextMetTenTimes", "\\\\\n-r  x.w  .&\n", {"schema.txt", "--text", "x"}, "",
+     "tralvex: <text>:1: exception 2056 End of text has been met 10 times (state -r, event .eot, text position 2)",
+     "End of text has been met 10 times, \r\n"},
+};
+
+class SummaryTest : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(SummaryTest, OneLineAfterTheConsoleFrame) {
+  TempFolder folder;
+  WriteFile(folder / "schema.txt", GetParam().schema);
+  WriteFile(folder / "source.txt", "x y");
+  std::vector<std::string> args = GetParam().args;
+  const Outcome o = RunIn(folder.path(), args, GetParam().input);
+  EXPECT_EQ(o.status, 1);
+  const std::vector<std::string> lines = Lines(o.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), GetParam().summary);
+  EXPECT_NE(o.err.find(GetParam().frame), std::string::npos);
+
+  args.insert(args.begin(), "-q");
+  EXPECT_EQ(RunIn(folder.path(), args, GetParam().input).err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, SummaryTest, ::testing::ValuesIn(kSummaries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Summary, NoneAfterASuccessfulRun) {
+  TempFolder folder;
+  WriteFile(folder / "schema.txt", "\\\\\n-r  x.w  .&\n    .eot  .end\n");
+  const Outcome o = RunIn(folder.path(), {"schema.txt", "--text", "x"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err.find("tralvex: "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// "Check Schema": diagnostics in the console, and a diagnostic line that
+// moves the SCHEMA page's caret to its place.
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QTextBlock>
+
+#include "workbench/main_form.h"
+#include "workbench/schema_check_console.h"
+#include "workbench_fixture.h"
+
+using namespace qelm;
+
+namespace {
+
+const std::string kFaultySchema = "Free text.\r\n\\\\\r\n-r  x.w  .&\r\n    y.w  :\"y\"  .zz\r\n    .eot  .end\r\n";
+
+}  // namespace
+
+class SchemaCheckTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void checkSchemaStandsInTheSchemaMenuWithAnAccessKey() {
+    WorkbenchApp app;
+    auto form = app.started();
+    auto* item = form->findChild<QAction*>(QStringLiteral("mnuCheckSchema"));
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), QStringLiteral("&Check Schema"));
+    QVERIFY(form->mnuSchema->actions().contains(item));
+  }
+
+  void diagnosticsGoToTheConsoleAndALineShowsItsPlace() {
+    WorkbenchApp app;
+    app.write("schema.txt", kFaultySchema);
+    auto form = app.started();
+    form->state().schemaPath = app.path("schema.txt");
+    form->buffers().tbb_Load(*form->txtSchema, kFaultySchema);
+    form->mnuCheckSchema_Click();
+    const QString line = QString::fromStdString(app.path("schema.txt") + ":4:16: error: Unknown action type: 'zz'");
+    QVERIFY2(ConsoleText(*form).contains(line), qPrintable(ConsoleText(*form)));
+    QVERIFY(ConsoleText(*form).contains(QStringLiteral("Check Schema: 1 error(s), 0 warning(s)")));
+    QCOMPARE(form->state().currentElement, std::string("CONSOLE"));
+
+    form->console_ActivateLine(line);
+    QCOMPARE(form->state().currentElement, std::string("SCHEMA"));
+    const QTextCursor caret = form->txtSchema->textCursor();
+    QCOMPARE(caret.blockNumber(), 3);
+    QCOMPARE(caret.positionInBlock(), 15);
+    QCOMPARE(caret.block().text().mid(caret.positionInBlock(), 3), QStringLiteral(".zz"));
+  }
+
+  void aLineOfAnotherFileOrNoDiagnosticChangesNothing() {
+    WorkbenchApp app;
+    auto form = app.started();
+    form->state().schemaPath = app.path("schema.txt");
+    form->buffers().tbb_Load(*form->txtSchema, kFaultySchema);
+    const std::string before = form->state().currentElement;
+    form->console_ActivateLine(QStringLiteral("other.txt:4:15: error: Unknown action type: 'zz'"));
+    form->console_ActivateLine(QStringLiteral("STARTING PROJECT-UNIT x"));
+    QCOMPARE(form->state().currentElement, before);
+  }
+
+  void placesOfLinesAndOffsets() {
+    const auto place = DiagnosticPlaceInLine(QStringLiteral("/a:b/s.txt:12:3: warning: w"));
+    QVERIFY(place.has_value());
+    QCOMPARE(place->file, std::string("/a:b/s.txt"));
+    QCOMPARE(place->line, 12);
+    QCOMPARE(place->column, 3);
+    QVERIFY(!DiagnosticPlaceInLine(QStringLiteral("s.txt:12: note")).has_value());
+    QCOMPARE(OffsetOfLineColumn("ab\r\ncd\r\n", 2, 2), std::int64_t{5});
+    QCOMPARE(OffsetOfLineColumn("ab\ncd", 2, 9), std::int64_t{5});  // held to the line's end
+    QCOMPARE(OffsetOfLineColumn("ab\ncd", 7, 1), std::int64_t{5});  // and to the text's end
+  }
+
+  void commandLineRefusesASchemaWithoutTheEndOfItsFreeText() {
+    WorkbenchApp app;
+    app.write("schema.txt", "-r  x.w  .&\r\n");
+    app.write("good.txt", kFaultySchema);
+    const QString schema = QString::fromStdString(app.path("schema.txt"));
+    const std::optional<std::string> refusal = RefusalOfCommandLine({schema, QStringLiteral("source.txt")});
+    QVERIFY(refusal.has_value());
+    QCOMPARE(*refusal, "qelm: " + app.path("schema.txt") + ": " + tralvex::MissingEndOfFreeTextMessage() +
+                           "; nothing converted");
+    QVERIFY(!RefusalOfCommandLine({QString::fromStdString(app.path("good.txt")), QStringLiteral("source.txt")}));
+    QVERIFY(!RefusalOfCommandLine({schema}));  // without a source nothing runs unasked
+  }
+};
+
+QTEST_MAIN(SchemaCheckTest)
+#include "schema_check_test.moc"
