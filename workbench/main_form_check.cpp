@@ -2,6 +2,7 @@
 // page's caret moved to the place a diagnostic line names.
 
 #include <QAction>
+#include <algorithm>
 #include <QMenu>
 #include <QPlainTextEdit>
 

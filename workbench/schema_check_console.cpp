@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -52,7 +53,7 @@ std::optional<std::string> RefusalOfCommandLine(const QStringList& words) {
     if (!word.trimmed().isEmpty()) given << word;
   if (given.size() < 2 || !QFileInfo(given[0]).isFile()) return std::nullopt;
   const std::string schema = QFile::encodeName(given[0]).toStdString();
-  if (tralvex::HasEndOfFreeText(read_f(schema))) return std::nullopt;
+  if (tralvex::HasEndOfFreeText(tralvex::read_f(schema))) return std::nullopt;
   return "qelm: " + schema + ": " + tralvex::MissingEndOfFreeTextMessage() + "; nothing converted";
 }
 

@@ -7,6 +7,7 @@
 #include "common/letter_case.h"
 #include "engine/core/engine_state.h"
 #include "engine/runtime/action_names.h"
+#include "engine/schema/compiler_internal.h"
 
 namespace tralvex {
 
@@ -30,17 +31,13 @@ const std::string& StateName(std::int32_t index) {
   return index >= 1 && index <= schema.stateCount() ? schema.states[static_cast<std::size_t>(index)] : kNone;
 }
 
-bool IsStateShift(const ActionRecord& record) {
-  return record.kind == std::string(1, Alphabet::kAbsolute) || record.kind == State().alphabet.StateEsc;
-}
-
 // Each state that some nest change enters, with the first action row that does.
 std::vector<std::pair<std::int32_t, std::int32_t>> EnteredStates() {
   const CompiledSchema& schema = State().schema;
   std::vector<std::pair<std::int32_t, std::int32_t>> entered;
   for (std::int32_t row = 1; row <= schema.actionCount(); ++row) {
     const ActionRecord& record = schema.actions[static_cast<std::size_t>(row)];
-    if (!IsStateShift(record) || record.stateIndex <= kAnyState) continue;
+    if (!IsStateShift(record, State().alphabet) || record.stateIndex <= kAnyState) continue;
     const auto known = [&](const auto& e) { return e.first == record.stateIndex; };
     if (std::none_of(entered.begin(), entered.end(), known)) entered.emplace_back(record.stateIndex, row);
   }
@@ -168,7 +165,7 @@ bool StateIsLeft(std::int32_t state) {
     if (e.nest.empty() || e.nest.back() != state || e.firstAction == 0) continue;
     for (std::int32_t row = e.firstAction; row <= e.lastAction && row <= s.schema.actionCount(); ++row) {
       const ActionRecord& r = s.schema.actions[static_cast<std::size_t>(row)];
-      if (!IsStateShift(r)) continue;
+      if (!IsStateShift(r, s.alphabet)) continue;
       if (r.kind != s.alphabet.StateEsc || r.nestShift < 0 || (r.nestShift == 0 && r.stateIndex != kAnyState && r.stateIndex != state))
         return true;
     }

@@ -28,13 +28,16 @@ TEST(ActionNames, KnownActionTypesAreTheOnesTheInterpreterRuns) {
     const char* type;
     bool known;
   } cases[] = {{"n", true},    {"&", true},   {"I", true},  {"&&", true}, {"~", true},    {"i", true},
-               {"end", true},  {"stop", true}, {"<", true},  {"char", true}, {"str2", true}, {"Ux", true},
+               {"end", true},  {"stop", true}, {"char", true}, {"str2", true}, {"Ux", true},
                {"=v", true},   {"0", true},   {"%dd", true}, {"zz", false}, {"ends", false}, {"Q", false},
                {"9", false},   {"strx", true}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsKnownActionType(c.type), c.known) << c.type;
     EXPECT_EQ(RunFailsAsUnknown(std::string(".") + c.type, UnknownActionTypeText(c.type)), !c.known) << c.type;
   }
+  // Known, but run alone on every token they would read the same token for ever.
+  for (const char* type : {"<", "compile_schema", "compile_project", "p", "+", "-", "*", "1", "Lx", "Tx", "~x", "Ix", "&x"})
+    EXPECT_TRUE(IsKnownActionType(type)) << type;
 }
 
 TEST(ActionNames, KnownCommandNamesAreTheOnesANamedOperationRuns) {

@@ -41,7 +41,8 @@ void Compile(const std::string& path, const std::string& schema) {
 TEST(SchemaPlaces, NestListsClausesAndActionsKeepTheirFileLineAndColumn) {
   TempFolder folder;
   const std::string path = folder / "schema.txt";
-  Compile(path, "Free text.\r\n\\\\\r\n-r  x.w  :a  .&\r\n\r\n    .eot\r\n      :b\r\n");
+  // The action mark at the end of a line continues the clause on the next one.
+  Compile(path, "Free text.\r\n\\\\\r\n-r  x.w  :a  .&\r\n\r\n    .eot  :\r\n          :b\r\n");
   const SchemaPlaces& places = State().places;
   ASSERT_EQ(State().schema.statementCount(), 4);
   EXPECT_EQ(places.nestLists[1].file, 0);  // the built-in statements have no file
@@ -52,7 +53,7 @@ TEST(SchemaPlaces, NestListsClausesAndActionsKeepTheirFileLineAndColumn) {
   EXPECT_EQ(Named(places.actions[static_cast<std::size_t>(first.firstAction)]), (Place{path, 3, 10}));
   EXPECT_EQ(Named(places.actions[static_cast<std::size_t>(first.lastAction)]), (Place{path, 3, 14}));
   const EventStatement& second = State().schema.statements[4];
-  EXPECT_EQ(Named(places.actions[static_cast<std::size_t>(second.firstAction)]), (Place{path, 6, 7}));
+  EXPECT_EQ(Named(places.actions[static_cast<std::size_t>(second.firstAction)]), (Place{path, 6, 11}));
 }
 
 TEST(SchemaPlaces, IncludedLinesAreNamedByTheirOwnFileAndTheRestShifts) {
