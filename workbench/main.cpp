@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "workbench/app_paths.h"
 #include "workbench/command_line.h"
 #include "workbench/main_form.h"
 #include "workbench/schema_check_console.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   if (const int status = qelm::AnswerAtOnce(request); status >= 0) return status;
   QApplication application(argc, argv);
   // A schema without the end of its free text would take the source for the schema.
-  if (const auto refusal = qelm::RefusalOfCommandLine(QApplication::arguments().mid(1));
+  if (const auto refusal = qelm::RefusalOfCommandLine(QApplication::arguments().mid(1), qelm::ApplicationFolder());
       refusal && !request.projectOption) {
     std::fprintf(stderr, "%s\n", refusal->c_str());
     return 2;

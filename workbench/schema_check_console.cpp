@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "common/file_io.h"
+#include "workbench/project_files.h"
 
 namespace qelm {
 
@@ -47,12 +48,13 @@ std::int64_t OffsetOfLineColumn(const std::string& text, std::int32_t line, std:
   return static_cast<std::int64_t>(std::min(wanted, end));
 }
 
-std::optional<std::string> RefusalOfCommandLine(const QStringList& words) {
+std::optional<std::string> RefusalOfCommandLine(const QStringList& words, const std::string& applicationFolder) {
   QStringList given;
   for (const QString& word : words)
     if (!word.trimmed().isEmpty()) given << word;
-  if (given.size() < 2 || !QFileInfo(given[0]).isFile()) return std::nullopt;
-  const std::string schema = QFile::encodeName(given[0]).toStdString();
+  if (given.size() < 2) return std::nullopt;
+  const std::string schema = FixName(QFile::encodeName(given[0]).toStdString(), applicationFolder);
+  if (!QFileInfo(QFile::decodeName(schema.c_str())).isFile()) return std::nullopt;
   if (tralvex::HasEndOfFreeText(tralvex::read_f(schema))) return std::nullopt;
   return "qelm: " + schema + ": " + tralvex::MissingEndOfFreeTextMessage() + "; nothing converted";
 }

@@ -31,9 +31,10 @@ std::optional<DiagnosticPlace> DiagnosticPlaceInLine(const QString& line);
 // line), held to the end of that line and of the text.
 std::int64_t OffsetOfLineColumn(const std::string& text, std::int32_t line, std::int32_t column);
 
-// "qelm SCHEMA SOURCE": the line for standard error when SCHEMA lacks the
-// end of its free text, else nothing.
-std::optional<std::string> RefusalOfCommandLine(const QStringList& words);
+// "qelm SCHEMA SOURCE": the line for standard error when SCHEMA (a relative
+// name counts from the application folder) lacks the end of its free text,
+// else nothing.
+std::optional<std::string> RefusalOfCommandLine(const QStringList& words, const std::string& applicationFolder);
 
 }  // namespace qelm
 

@@ -79,12 +79,15 @@ class SchemaCheckTest : public QObject {
     app.write("schema.txt", "-r  x.w  .&\r\n");
     app.write("good.txt", kFaultySchema);
     const QString schema = QString::fromStdString(app.path("schema.txt"));
-    const std::optional<std::string> refusal = RefusalOfCommandLine({schema, QStringLiteral("source.txt")});
+    const std::string folder = app.dir.path().toStdString();
+    const std::optional<std::string> refusal = RefusalOfCommandLine({schema, QStringLiteral("source.txt")}, folder);
     QVERIFY(refusal.has_value());
     QCOMPARE(*refusal, "qelm: " + app.path("schema.txt") + ": " + tralvex::MissingEndOfFreeTextMessage() +
                            "; nothing converted");
-    QVERIFY(!RefusalOfCommandLine({QString::fromStdString(app.path("good.txt")), QStringLiteral("source.txt")}));
-    QVERIFY(!RefusalOfCommandLine({schema}));  // without a source nothing runs unasked
+    QVERIFY(!RefusalOfCommandLine({QString::fromStdString(app.path("good.txt")), QStringLiteral("source.txt")}, folder));
+    QVERIFY(!RefusalOfCommandLine({schema}, folder));  // without a source nothing runs unasked
+    // A relative name counts from the application folder.
+    QVERIFY(RefusalOfCommandLine({QStringLiteral("schema.txt"), QStringLiteral("source.txt")}, folder).has_value());
   }
 };
 
