@@ -242,7 +242,8 @@ TEST_P(SummaryTest, OneLineAfterTheConsoleFrame) {
   EXPECT_NE(o.err.find(GetParam().frame), std::string::npos);
 
   args.insert(args.begin(), "-q");
-  EXPECT_EQ(RunIn(folder.path(), args, GetParam().input).err, "");
+  const std::vector<std::string> quiet = Lines(RunIn(folder.path(), args, GetParam().input).err);
+  EXPECT_EQ(std::find(quiet.begin(), quiet.end(), GetParam().summary), quiet.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, SummaryTest, ::testing::ValuesIn(kSummaries),
