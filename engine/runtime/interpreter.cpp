@@ -175,6 +175,7 @@ bool RunDecodedEntry(EngineState& s, const DecodedRows& decoded) {
   const RowOp op = decoded.ops[row];
   if (op == RowOp::General) return false;
   entries.pop_back();
+  s.queue.lastTakenAction = top.action;  // the failure summary names its schema line
   const ActionRecord& entry = s.schema.actions[row];
   switch (op) {
     case RowOp::Shift:
