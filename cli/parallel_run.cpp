@@ -180,7 +180,9 @@ int ConvertFolderWithWorkers(const RunnerOptions& o, ConverterEngine& engine, Or
     engine.SetFileDispatcher(nullptr);
     // Finish has run unless a failure ended the walk early.
     const UnitFileTotals late = pool.Finish();
-    if (engine.FailureReportCount() > 0 || late.failureReports > 0) status = kExitFailureReported;
+    if (engine.FailureReportCount() > 0 || engine.FailedWriteCount() > 0 || late.failureReports > 0 ||
+        late.failedWrites > 0)
+      status = kExitFailureReported;
     if (!pool.Failed().empty()) {
       std::cerr << "tralvex: a failure report ended the conversion of " << pool.Failed().begin()->second;
       if (pool.Failed().size() > 1) std::cerr << " and of " << pool.Failed().size() - 1 << " other file(s)";

@@ -116,6 +116,7 @@ void FinishDispatchedFiles() {
   s.stats.maxQueue = std::max(s.stats.maxQueue, totals.maxQueue);
   s.stats.dialogNumber += totals.dialogs;
   s.diag.failureReports += totals.failureReports;
+  s.diag.failedWrites += totals.failedWrites;
 }
 
 UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& localPath, const std::string& file,
@@ -127,6 +128,7 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
     KeepCompiledState();
   }
   const std::int32_t reportsBefore = s.diag.failureReports;
+  const std::int32_t failedWritesBefore = s.diag.failedWrites;
   const std::int32_t dialogsBefore = s.stats.dialogNumber;
   UnitNames& u = s.unit;
   try {
@@ -171,6 +173,7 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
   totals.maxQueue = s.stats.maxQueue;
   totals.dialogs = s.stats.dialogNumber - dialogsBefore;
   totals.failureReports = s.diag.failureReports - reportsBefore;
+  totals.failedWrites = s.diag.failedWrites - failedWritesBefore;
   return totals;
 }
 
@@ -183,6 +186,7 @@ void UnitFileTotals::Add(const UnitFileTotals& other) {
   maxQueue = std::max(maxQueue, other.maxQueue);
   dialogs += other.dialogs;
   failureReports += other.failureReports;
+  failedWrites += other.failedWrites;
 }
 
 }  // namespace tralvex

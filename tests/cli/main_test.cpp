@@ -167,4 +167,19 @@ TEST_F(CliTest, AFailedOrRefusedWriteGivesStatusOne) {
   EXPECT_FALSE(fs::exists(dir / "w.txt"));
 }
 
+TEST_F(CliTest, AFailedWriteOfAWorkerGivesStatusOne) {
+  fs::create_directory(dir / "src");
+  WriteFile(dir / "src" / "a.txt", "x (y) z");
+  WriteFile(dir / "src" / "b.txt", "x (y) z");
+  fs::create_directories(dir / "RESULT_FILES" / "src" / "taken");
+  const std::string worked = kWorkedSchema;
+  const std::string statements = worked.substr(worked.find("\\\\\r\n") + 4);
+  WriteFile(dir / "writes.txt", "Schema\r\n\\\\\r\n-  .bot  ..SAVE$token.\"taken\"\r\n" + statements);
+  const Outcome o = Run({"--jobs", "2", "--console", "-", "writes.txt", "src"});
+  EXPECT_EQ(o.status, 1) << o.out << o.err;
+  EXPECT_NE(o.out.find("when saving file with name: "), std::string::npos) << o.out;
+  for (const char* name : {"a.txt", "b.txt"})  // the conversions went on
+    EXPECT_EQ(ReadFile(dir / "RESULT_FILES" / "src" / name), "x[*]z") << name;
+}
+
 }  // namespace

@@ -21,6 +21,7 @@ struct TRALVEX_API UnitFileTotals {
   std::int32_t maxQueue = 0;
   std::int32_t dialogs = 0;         // recognitions made while converting
   std::int32_t failureReports = 0;  // reports that ended a text or stopped it
+  std::int32_t failedWrites = 0;    // writes that failed or containment refused
 
   void Add(const UnitFileTotals& other);
 };
@@ -30,7 +31,7 @@ struct TRALVEX_API UnitFileTotals {
 // file's folder (p_local_path, relative to the unit's umbrella) and name to
 // Dispatch, in walk order. After the walk the engine calls Finish once, which
 // returns when every dispatched file is done, and adds the totals it returns
-// to the round's statistics and failure count.
+// to the round's statistics, failure count and failed-write count.
 class TRALVEX_API FileDispatcher {
  public:
   virtual ~FileDispatcher() = default;
