@@ -60,18 +60,18 @@ std::optional<std::string> RefusalOfCommandLine(const QStringList& words, const 
 }
 
 ConsoleLineActivation::ConsoleLineActivation(QPlainTextEdit* console, std::function<void(const QString&)> activated)
-    : QObject(console), console_(console), activated_(std::move(activated)) {
+    : QObject(console), console_(console), viewport_(console->viewport()), activated_(std::move(activated)) {
   console->installEventFilter(this);
-  console->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
 }
 
 bool ConsoleLineActivation::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == console_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+  if (event->type() == QEvent::MouseButtonDblClick && watched == viewport_) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     activated_(console_->cursorForPosition(at).block().text());
     return true;
   }
-  if (watched == console_ && event->type() == QEvent::KeyPress) {
+  if (event->type() == QEvent::KeyPress && watched == console_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       activated_(console_->textCursor().block().text());

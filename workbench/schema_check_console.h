@@ -56,6 +56,9 @@ class ConsoleLineActivation : public QObject {
 
  private:
   QPlainTextEdit* console_;
+  // Kept apart from the console, whose own calls are not safe while it is
+  // being destroyed and events still reach this filter.
+  QWidget* viewport_;
   std::function<void(const QString&)> activated_;
 };
 
