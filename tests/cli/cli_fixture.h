@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/file_bytes.h"
 #include "support/worked_example.h"
 
 namespace tralvex::cli_test {
@@ -29,12 +29,7 @@ struct Outcome {
   std::string err;
 };
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string ReadFile(const fs::path& path) { return tralvex::testing_support::FileBytes(path); }
 
 inline void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_bytes.h"
 #include "common/temp_folder.h"
 
 namespace {
@@ -26,12 +27,7 @@ struct Outcome {
   std::string err;
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tralvex::testing_support::FileBytes;
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -54,8 +50,8 @@ Outcome RunIn(const std::string& folder, const std::vector<std::string>& args, c
   const int raw = std::system(command.c_str());
   Outcome o;
   o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.out = ReadFile(out);
-  o.err = ReadFile(err);
+  o.out = FileBytes(out);
+  o.err = FileBytes(err);
   return o;
 }
 
@@ -174,7 +170,7 @@ TEST(SchemaCheck, BundledExamplesGiveNoDiagnostic) {
     for (const auto& file : fs::directory_iterator(entry.path())) {
       if (file.path().extension() != ".prj") continue;
       std::string schema;
-      for (const std::string& line : Lines(ReadFile(file.path())))
+      for (const std::string& line : Lines(FileBytes(file.path())))
         if (line.rfind("schema", 0) == 0) schema = line.substr(line.find('=') + 1);
       while (!schema.empty() && (schema.front() == ' ')) schema.erase(0, 1);
       while (!schema.empty() && (schema.back() == '\r' || schema.back() == ' ')) schema.pop_back();

@@ -11,11 +11,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "common/descriptor.h"
 #include "common/file_io.h"
 #include "common/raised.h"
+#include "common/file_bytes.h"
 #include "common/temp_folder.h"
 
 namespace tralvex {
@@ -25,12 +25,7 @@ namespace fs = std::filesystem;
 using testing_support::Raised;
 using testing_support::TempFolder;
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::FileBytes;
 
 // A character device to name as a target: made here where the host allows
 // it, otherwise a link to the null device (write_f follows the link to it).
@@ -48,8 +43,8 @@ TEST(AtomicReplace, ReplacesARegularFileKeepingItsPermissions) {
   Descriptor folder(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
   EXPECT_TRUE(ReplaceFileAt(folder.get(), "f.txt", "new").ok());
   EXPECT_TRUE(ReplaceFileAt(folder.get(), "g.txt", "made").ok());
-  EXPECT_EQ(Bytes(dir / "f.txt"), "new");
-  EXPECT_EQ(Bytes(dir / "g.txt"), "made");
+  EXPECT_EQ(FileBytes(dir / "f.txt"), "new");
+  EXPECT_EQ(FileBytes(dir / "g.txt"), "made");
   struct stat st {};
   ASSERT_EQ(::stat((dir / "f.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -98,7 +93,7 @@ TEST(AtomicReplace, RemovesOnlyTheTemporariesOfRunsThatAreGone) {
   RemoveStrayTemporaries(folder.get());
   EXPECT_FALSE(fs::exists(dir / gone));
   EXPECT_TRUE(fs::exists(dir / running));
-  for (const std::string& name : lookalikes) EXPECT_EQ(Bytes(dir / name), "mine") << name;
+  for (const std::string& name : lookalikes) EXPECT_EQ(FileBytes(dir / name), "mine") << name;
   EXPECT_TRUE(fs::is_directory(dir / ".tralvex-2147483645-1.tmp"));
 }
 

@@ -9,9 +9,9 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "common/descriptor.h"
+#include "common/file_bytes.h"
 #include "common/temp_folder.h"
 #include "support/deep_tree.h"
 
@@ -21,12 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempFolder;
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::FileBytes;
 
 class TreeBeneathTest : public ::testing::Test {
  protected:
@@ -49,12 +44,12 @@ TEST_F(TreeBeneathTest, WritesBelowTheRoot) {
   EXPECT_EQ(tree->MakeFolders("a/b/c"), 0);
   EXPECT_TRUE(fs::is_directory(dir / "R/a/b/c"));
   EXPECT_TRUE(tree->ReplaceFile("a/b/c/f.txt", "text").ok());
-  EXPECT_EQ(Bytes(dir / "R/a/b/c/f.txt"), "text");
+  EXPECT_EQ(FileBytes(dir / "R/a/b/c/f.txt"), "text");
   int fd = -1;
   ASSERT_EQ(tree->OpenFile("sub/g.txt", O_WRONLY | O_CREAT, fd), 0);
   Descriptor file(fd);
   EXPECT_EQ(::write(fd, "xy", 2), 2);
-  EXPECT_EQ(Bytes(dir / "R/sub/g.txt"), "xy");
+  EXPECT_EQ(FileBytes(dir / "R/sub/g.txt"), "xy");
 }
 
 TEST_F(TreeBeneathTest, AFileInTheWayOfAFolderIsReplacedButALinkIsNot) {
@@ -76,7 +71,7 @@ TEST_F(TreeBeneathTest, NoLinkAndNoDotDotIsFollowed) {
     EXPECT_TRUE(LeavesTree(tree->OpenFile(c.relative, O_WRONLY | O_CREAT, fd))) << c.relative;
     EXPECT_TRUE(LeavesTree(tree->MakeFolders(c.relative))) << c.relative;
   }
-  EXPECT_EQ(Bytes(dir / "outside/kept.txt"), "outside");
+  EXPECT_EQ(FileBytes(dir / "outside/kept.txt"), "outside");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "outside"), fs::directory_iterator()), 1);
   EXPECT_FALSE(fs::exists(dir / "f.txt"));
 }

@@ -12,10 +12,10 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "common/file_bytes.h"
 #include "common/temp_folder.h"
 #include "tralvex/converter_engine.h"
 
@@ -27,12 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::FileBytes;
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -52,7 +47,7 @@ class ResultContainment : public ::testing::Test {
   void Compile(const std::string& statements) { engine.Go("", "Schema\r\n\\\\\r\n" + statements, "N", "N"); }
 
   bool OutsideUntouched() const {
-    return Bytes(dir / "outside/kept.txt") == "outside" &&
+    return FileBytes(dir / "outside/kept.txt") == "outside" &&
            std::distance(fs::directory_iterator(dir / "outside"), fs::directory_iterator()) == 1;
   }
 
@@ -104,7 +99,7 @@ TEST_F(ResultContainment, AFileWithAnotherHardLinkIsNotWrittenInPlace) {
   fresh.give_write_method(&console, "D");
   fresh.Go("", "Schema\r\n\\\\\r\n-  .bot  ..no_change_outside_result.\"F\"  ..WOPEN$w.\"shared.txt\"  ..PUT$w,1.\"changed\"\r\n", "N", "N");
   fresh.Go(dir / "in.txt", "", "Y", "Y");
-  EXPECT_EQ(Bytes(dir / "outside/kept.txt"), "changed") << console.text;
+  EXPECT_EQ(FileBytes(dir / "outside/kept.txt"), "changed") << console.text;
 }
 
 TEST_F(ResultContainment, StrayTemporariesOfAKilledRunAreRemovedByTheNextRun) {
@@ -122,8 +117,8 @@ TEST_F(ResultContainment, StrayTemporariesOfAKilledRunAreRemovedByTheNextRun) {
   for (const char* folder : {"RESULT_FILES", "RESULT_FILES/src", "RESULT_FILES/src/sub"}) {
     EXPECT_FALSE(fs::exists(fs::path(dir / folder) / stray)) << folder;
   }
-  EXPECT_EQ(Bytes(dir / "RESULT_FILES/src/.tralvex-notes.tmp"), "the user's");
-  EXPECT_EQ(Bytes(dir / "RESULT_FILES/src/sub/b.txt"), "<two>");
+  EXPECT_EQ(FileBytes(dir / "RESULT_FILES/src/.tralvex-notes.tmp"), "the user's");
+  EXPECT_EQ(FileBytes(dir / "RESULT_FILES/src/sub/b.txt"), "<two>");
 }
 
 // A tree deeper than the longest path the host opens is walked and its
@@ -146,7 +141,7 @@ TEST_F(ResultContainment, ATreeDeeperThanTheLongestPathConverts) {
   EXPECT_EQ(engine.FailureReportCount(), 0) << console.text.substr(0, 3000);
   EXPECT_EQ(engine.FailedWriteCount(), 0);
   EXPECT_NE(console.text.find("  Files processed = 2\r\n"), std::string::npos);
-  EXPECT_EQ(Bytes(dir / "RESULT_FILES/src/top.txt"), "<top>");
+  EXPECT_EQ(FileBytes(dir / "RESULT_FILES/src/top.txt"), "<top>");
   const int results = ::open((dir / "RESULT_FILES/src").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(results, 0);
   std::string relative = name;
