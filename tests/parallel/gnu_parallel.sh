@@ -25,7 +25,8 @@ shift
 cd "$HOME" && exec bash -c "$*"
 SSH
 chmod +x bin/ssh
-export HOME=$work/home PATH=$work/bin:$PATH
+# GNU parallel runs remote commands through $SHELL, which a CI runner may leave unset.
+export HOME=$work/home PATH=$work/bin:$PATH SHELL=$(command -v bash)
 
 "$gen" tree 40 800 proj all.txt
 cp "$schema" pages.sch
