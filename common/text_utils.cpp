@@ -16,6 +16,12 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 
 bool StartsWithDigit(std::string_view text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
 
+std::string_view TrimSpaces(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 void AppendToList(std::vector<std::string>& list, const std::string& text) {
   if (list.empty()) list.emplace_back();  // slot 0 holds nothing
   list.push_back(text);

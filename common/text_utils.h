@@ -12,6 +12,8 @@ namespace tralvex {
 // Every occurrence of find replaced, left to right, without overlapping.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
 bool StartsWithDigit(std::string_view text);
+// Without leading and trailing spaces (tabs and line breaks stay).
+std::string_view TrimSpaces(std::string_view text);
 // Lists are 1-based: slot 0 holds nothing (added when the list is empty).
 void AppendToList(std::vector<std::string>& list, const std::string& text);
 // 1-based position of the n-th occurrence, scanning forwards from start

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/file_io.h"
+#include "common/text_utils.h"
 #include "engine/diagnostics/errors.h"
 
 namespace qelm {
@@ -12,16 +13,11 @@ using tralvex::CompressPath;
 using tralvex::NativeRelative;
 using tralvex::RelativePath;
 using tralvex::Separator;
+using tralvex::TrimSpaces;
 
 namespace {
 
 constexpr std::int32_t kErrBadFileName = 52;
-
-std::string TrimBlanks(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 bool HasDrive(const std::string& name, PathStyle style) {
   if (style == PathStyle::Windows) return name.size() >= 2 && name[1] == ':';
@@ -51,7 +47,7 @@ std::string analyse_IniFile(const std::string& defaultValue, const std::string& 
   for (auto i = start; i < e; ++i) {
     if (text[i] != '\r') value.push_back(text[i]);
   }
-  return TrimBlanks(value);
+  return std::string(TrimSpaces(value));
 }
 
 bool IsAbsoluteName(const std::string& name, PathStyle style) {

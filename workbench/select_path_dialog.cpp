@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "common/text_utils.h"
 #include "engine/diagnostics/errors.h"
 #include "workbench/dialog_service.h"
 
@@ -22,14 +23,9 @@ namespace qelm {
 
 using tralvex::Separator;
 using tralvex::SplitPath;
+using tralvex::TrimSpaces;
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 bool IsBareDrive(const std::string& folder, PathStyle style) {
   if (style == PathStyle::Windows) return folder.size() == 2 && folder[1] == ':';
@@ -59,7 +55,7 @@ std::string CleanFolder(const QString& path) {
 PatternRequest ParsePatternText(const std::string& text, PathStyle style) {
   auto [folder, name] = SplitPath(text, style);
   if (style == PathStyle::Posix && folder.empty() && !text.empty() && text[0] == '/') folder = "/";
-  if (folder.empty()) return {"", Trim(text)};
+  if (folder.empty()) return {"", std::string(TrimSpaces(text))};
   if (style == PathStyle::Windows) {
     if (folder.size() < 2 || folder[1] != ':') return {"", name};
     if (folder.size() < 3 || folder[2] != '\\') {
@@ -278,7 +274,7 @@ void frmSelectPath::folderChanged() {
   if (listGuard_) return;
   const std::string text = txtPattern->text().toStdString();
   const std::string name = SplitPath(text).second;
-  if (name != Trim(text)) {
+  if (name != TrimSpaces(text)) {
     setPatternText(name);
   } else {
     patternChanged();

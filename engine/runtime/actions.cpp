@@ -24,7 +24,7 @@ using namespace std::string_view_literals;
 // "U", "L", "T": the text changed, into the variable target or the token.
 void ChangeCase(const ActionRecord& entry, const std::string& text) {
   const char code = entry.actionType[0];
-  std::string changed = code == 'U' ? UpperCase(text) : code == 'L' ? LowerCase(text) : TrimSpaces(text);
+  std::string changed = code == 'U' ? UpperCase(text) : code == 'L' ? LowerCase(text) : std::string(TrimSpaces(text));
   if (!entry.target.empty()) SetVariable(entry.target, changed);
   else State().cursor.tokenText = std::move(changed);
 }
@@ -65,12 +65,6 @@ void UnknownActionType(const ActionRecord& entry) {
 }
 
 }  // namespace
-
-std::string TrimSpaces(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void RunAction(const ActionRecord& entry, const Operands& operands) {
   EngineState& s = State();

@@ -53,12 +53,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // CR, LF and NUL shown as mark + letter.
 std::string ControlForm(std::string_view text, char mark) {
   std::string out;

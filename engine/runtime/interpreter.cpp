@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/letter_case.h"
+#include "common/text_utils.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/output.h"
 #include "engine/core/step_gate.h"
@@ -161,7 +162,7 @@ void ChangeTokenCase(EngineState& s, const ActionRecord& entry) {
   std::string& token = s.cursor.tokenText;
   const std::string& text = entry.operand1.empty() && entry.operand1Mode == "p"sv ? token : entry.operand1;
   const char code = entry.actionType[0];
-  token = code == 'U' ? UpperCase(text) : code == 'L' ? LowerCase(text) : TrimSpaces(text);
+  token = code == 'U' ? UpperCase(text) : code == 'L' ? LowerCase(text) : std::string(TrimSpaces(text));
 }
 
 // Runs the top entry when it is a compiled row with a decoded operation;

@@ -25,9 +25,6 @@ void PrepareOperands(const ActionRecord& entry, Operands& operands);
 // Runs one entry of kind SALPH_Action.
 void RunAction(const ActionRecord& entry, const Operands& operands);
 
-// Without leading and trailing blanks (tabs stay).
-std::string TrimSpaces(const std::string& text);
-
 // Output of "&" and "I": to the open streams, or to the result text.
 void Output(const std::string& text);
 void OpenStream(const std::string& target, bool clearVariable);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "common/text_utils.h"
 #include "engine/core/output.h"
 #include "engine/runtime/interpreter_internal.h"
 #include "engine/runtime/text_join.h"

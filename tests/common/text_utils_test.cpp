@@ -19,6 +19,14 @@ TEST(TextUtils, FindNth) {
   }
 }
 
+TEST(TextUtils, TrimSpacesTakesOnlySpacesFromBothEnds) {
+  struct Case { const char* text; const char* trimmed; };
+  const Case cases[] = {
+      {"  a b  ", "a b"}, {"a", "a"}, {"", ""}, {"    ", ""}, {"\ta \t", "\ta \t"}, {" \r\nx\n ", "\r\nx\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TrimSpaces(c.text), c.trimmed) << '[' << c.text << ']';
+}
+
 TEST(TextUtils, ReplaceCountingDoesNotOverlap) {
   std::int64_t count = -1;
   EXPECT_EQ(ReplaceCounting("aaaa", "aa", "b", count), "bb");
