@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bench/bench_engine.h"
-#include "engine/runtime/dialog.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
+#include "engine/runtime/recognition.h"
 #include "engine/runtime/tokenizer.h"
 
 namespace tralvex::bench {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bench/bench_engine.h"
+#include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/variables.h"
 

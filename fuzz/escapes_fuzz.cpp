@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/engine_state.h"
+#include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/variables.h"
 #include "fuzz/fuzz_support.h"

@@ -7,7 +7,7 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/output.h"
 #include "engine/core/run_driver.h"
-#include "engine/core/settings_commands.h"
+#include "engine/core/help_text.h"
 #include "engine/core/stop_request.h"
 #include "engine/core/version.h"
 #include "engine/project/unit_file.h"

@@ -1,10 +1,11 @@
 // The run-time help: every command with the current value of its setting.
 
+#include "engine/core/help_text.h"
+
 #include <string>
 
 #include "engine/core/engine_state.h"
 #include "engine/core/output.h"
-#include "engine/core/settings_commands.h"
 
 namespace tralvex {
 namespace {

@@ -6,6 +6,7 @@
 #include "common/letter_case.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/file_commands.h"
+#include "engine/core/help_text.h"
 #include "engine/core/output.h"
 #include "engine/runtime/global_queue.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The settings and commands dispatcher, the percept presets and the help text.
+// The settings and commands dispatcher and the percept presets.
 
 #include <string>
 
@@ -14,6 +14,5 @@ bool IsSettingsCommand(const std::string& word);
 bool BooleanParameter(const std::string& parameter);
 // "VBSCRIPT", "GENERIC" or "HTML" (upper-cased); any other name changes nothing.
 void ApplyPercept(const std::string& name);
-void PrintRunTimeHelp();
 
 }  // namespace tralvex

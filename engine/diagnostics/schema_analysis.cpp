@@ -7,7 +7,7 @@
 #include "common/letter_case.h"
 #include "engine/core/engine_state.h"
 #include "engine/runtime/action_names.h"
-#include "engine/schema/compiler_internal.h"
+#include "engine/schema/state_registry.h"
 
 namespace tralvex {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "engine/core/settings_commands.h"
+#include "engine/runtime/byte_actions.h"
 #include "engine/runtime/embedded_commands.h"
-#include "engine/runtime/interpreter_internal.h"
 #include "engine/runtime/operations.h"
 
 namespace tralvex {

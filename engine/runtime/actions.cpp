@@ -1,5 +1,7 @@
 // The actions of kind SALPH_Action, decided by their action type.
 
+#include "engine/runtime/actions.h"
+
 #include "common/letter_case.h"
 #include "common/text_utils.h"
 #include "engine/core/output.h"
@@ -7,11 +9,12 @@
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/action_names.h"
+#include "engine/runtime/byte_actions.h"
 #include "engine/runtime/embedded_commands.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
-#include "engine/runtime/interpreter_internal.h"
 #include "engine/runtime/operations.h"
+#include "engine/runtime/streams.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/compiler.h"
 #include "engine/schema/listing.h"

@@ -1,11 +1,12 @@
 // Byte actions read characters and byte-coded numbers straight from the
 // current text; conversions reread the token text in another base.
 
+#include "engine/runtime/byte_actions.h"
+
 #include <cstdlib>
 
 #include "common/numeric_text.h"
 #include "engine/diagnostics/errors.h"
-#include "engine/runtime/interpreter_internal.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/runtime/variables.h"

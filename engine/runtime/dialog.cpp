@@ -14,6 +14,7 @@
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
+#include "engine/runtime/recognition.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/runtime/variables.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The text loop, event recognition and the dialog trace.
+// The text loop and the dialog trace.
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,6 @@
 namespace tralvex {
 
 void proc_Dialog_with_Text();
-void proc_Instruction();
 void Print_Current_Dialog(bool withQueue);
 // Names of the states of levels 1..depth, each followed by a LF.
 std::string NestNames();

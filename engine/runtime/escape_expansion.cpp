@@ -7,6 +7,8 @@
 // length L costs O(N·L) and needs no stack depth. Only operator parameters
 // (which run to a comma) recurse, and that depth is bounded.
 
+#include "engine/runtime/escape_expansion.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-// Quoted strings with compile-time escapes, run-time expansion with the
-// escape operators, and display forms.
+// Quoted strings with compile-time escapes, and display forms (the run-time
+// stage is in escape_expansion.h).
 
 #include <string>
 #include <string_view>
@@ -17,7 +17,6 @@ struct QuotedString {
 };
 
 QuotedString ReadQuotedString(std::string_view text, Pos start, char esc, char var, char qt);
-std::string ExpandEscapes(const std::string& text);
 std::string DecodeDisplayEscapes(std::string_view text, char escape);
 std::string HexEncode(std::string_view text);
 std::string HexDecode(std::string_view text);

@@ -1,9 +1,11 @@
+#include "engine/runtime/keyword_index.h"
+
 #include <algorithm>
 #include <bit>
 
 #include "common/letter_case.h"
 #include "engine/core/step_gate.h"
-#include "engine/runtime/schema_indexes.h"
+#include "engine/runtime/separator_index.h"
 
 namespace tralvex {
 namespace {

@@ -1,5 +1,7 @@
 // Event recognition: the current token against the event statements.
 
+#include "engine/runtime/recognition.h"
+
 #include <string>
 #include <utility>
 
@@ -12,9 +14,10 @@
 #include "engine/diagnostics/failure_note.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/dialog.h"
-#include "engine/runtime/escapes.h"
+#include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/global_queue.h"
-#include "engine/runtime/schema_indexes.h"
+#include "engine/runtime/separator_index.h"
+#include "engine/runtime/statement_index.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/token_case.h"
 #include "engine/runtime/variables.h"

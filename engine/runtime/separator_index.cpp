@@ -1,3 +1,5 @@
+#include "engine/runtime/separator_index.h"
+
 #include <algorithm>
 #include <map>
 #include <string_view>
@@ -7,8 +9,7 @@
 #include "common/letter_case.h"
 #include "engine/core/step_gate.h"
 #include "engine/runtime/dialog.h"
-#include "engine/runtime/escapes.h"
-#include "engine/runtime/schema_indexes.h"
+#include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/token_case.h"
 
 namespace tralvex {

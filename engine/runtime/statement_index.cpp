@@ -1,8 +1,10 @@
+#include "engine/runtime/statement_index.h"
+
 #include <array>
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/runtime/schema_indexes.h"
+#include "engine/core/engine_state.h"
 
 namespace tralvex {
 namespace {

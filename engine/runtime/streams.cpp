@@ -1,8 +1,9 @@
+#include "engine/runtime/streams.h"
+
 #include <algorithm>
 
 #include "common/text_utils.h"
 #include "engine/core/output.h"
-#include "engine/runtime/interpreter_internal.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"

@@ -1,3 +1,5 @@
+#include "engine/schema/clause_actions.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -8,8 +10,8 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/step_gate.h"
 #include "engine/diagnostics/reports.h"
+#include "engine/schema/cluster.h"
 #include "engine/schema/compiler.h"
-#include "engine/schema/compiler_internal.h"
 #include "engine/schema/listing.h"
 #include "engine/schema/schema_chars.h"
 #include "engine/schema/schema_places.h"

@@ -1,10 +1,11 @@
+#include "engine/schema/cluster.h"
+
 #include <algorithm>
 
 #include "engine/core/engine_state.h"
 #include "engine/core/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/escapes.h"
-#include "engine/schema/compiler.h"
 #include "engine/schema/schema_chars.h"
 #include "engine/schema/schema_places.h"
 

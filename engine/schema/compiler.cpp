@@ -10,10 +10,12 @@
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/variables.h"
-#include "engine/schema/compiler_internal.h"
+#include "engine/schema/clause_actions.h"
+#include "engine/schema/cluster.h"
 #include "engine/schema/listing.h"
 #include "engine/schema/schema_places.h"
 #include "engine/schema/schema_reader.h"
+#include "engine/schema/state_registry.h"
 
 namespace tralvex {
 

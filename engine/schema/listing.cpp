@@ -8,7 +8,7 @@
 #include "engine/core/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/escapes.h"
-#include "engine/schema/compiler_internal.h"
+#include "engine/schema/state_registry.h"
 
 namespace tralvex {
 

@@ -1,3 +1,5 @@
+#include "engine/schema/state_registry.h"
+
 #include <algorithm>
 #include <string>
 
@@ -5,8 +7,6 @@
 #include "engine/core/output.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
-#include "engine/schema/compiler.h"
-#include "engine/schema/compiler_internal.h"
 #include "engine/schema/schema_places.h"
 
 namespace tralvex {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/engine_state.h"
+#include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/variables.h"
 #include "tralvex/engine_error.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/diagnostics/reports.h"
-#include "engine/runtime/dialog.h"
+#include "engine/runtime/recognition.h"
 #include "engine/schema/listing.h"
 #include "runtime_fixture.h"
 #include "tralvex/engine_error.h"

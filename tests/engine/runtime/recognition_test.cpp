@@ -2,6 +2,7 @@
 
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/global_queue.h"
+#include "engine/runtime/recognition.h"
 #include "runtime_fixture.h"
 
 namespace tralvex::runtime_test {

@@ -4,7 +4,7 @@
 
 #include "common/letter_case.h"
 #include "engine/runtime/dialog.h"
-#include "engine/runtime/schema_indexes.h"
+#include "engine/runtime/separator_index.h"
 #include "runtime_fixture.h"
 
 namespace tralvex::runtime_test {

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "engine/runtime/schema_indexes.h"
+#include "engine/runtime/statement_index.h"
 #include "runtime_fixture.h"
 
 namespace tralvex::runtime_test {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine_state.h"
-#include "engine/schema/compiler.h"
+#include "engine/schema/cluster.h"
 #include "schema_test_support.h"
 #include "tralvex/engine_error.h"
 

@@ -10,6 +10,7 @@
 #include "engine/core/engine_state.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/global_queue.h"
+#include "engine/schema/state_registry.h"
 #include "schema_test_support.h"
 #include "support/worked_example.h"
 

@@ -11,6 +11,7 @@
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/compiler.h"
+#include "engine/schema/state_registry.h"
 #include "tralvex/host.h"
 
 namespace tralvex::schema_test {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/engine_state.h"
-#include "engine/schema/compiler.h"
+#include "engine/schema/state_registry.h"
 #include "schema_test_support.h"
 
 namespace tralvex {

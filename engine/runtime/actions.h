@@ -1,0 +1,13 @@
+#pragma once
+
+// The actions of kind SALPH_Action, decided by their action type.
+
+#include "engine/core/engine_state.h"
+#include "engine/runtime/interpreter.h"
+
+namespace tralvex {
+
+// Runs one entry of kind SALPH_Action.
+void RunAction(const ActionRecord& entry, const Operands& operands);
+
+}  // namespace tralvex
