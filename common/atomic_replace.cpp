@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "common/descriptor.h"
+#include "common/file_system.h"
 
 namespace tralvex {
 
@@ -54,7 +55,7 @@ bool IsStrayTemporary(const std::string& name) {
 bool WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    const ssize_t n = Files().Write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -70,7 +71,7 @@ ReplaceOutcome Failed(ReplaceStep step, int error) { return ReplaceOutcome{step,
 
 ReplaceOutcome ReplaceFileAt(int folder, const std::string& name, const std::string& text) {
   struct stat old {};
-  const bool exists = ::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool exists = Files().StatAt(folder, name.c_str(), old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return Failed(ReplaceStep::Create, errno);
   if (exists && !S_ISREG(old.st_mode)) {
     return Failed(ReplaceStep::Target, S_ISDIR(old.st_mode) ? EISDIR : (S_ISLNK(old.st_mode) ? ELOOP : EACCES));
@@ -81,39 +82,34 @@ ReplaceOutcome ReplaceFileAt(int folder, const std::string& name, const std::str
   Descriptor fd;
   for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
     temporary = TemporaryName();
-    fd = Descriptor(::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    fd = Descriptor(
+        Files().OpenAt(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid() && errno != EEXIST) break;
   }
   if (!fd.valid()) return Failed(ReplaceStep::Create, errno);
-  if (exists) ::fchmod(fd.get(), old.st_mode & 07777);
+  if (exists) Files().ChangeMode(fd.get(), old.st_mode & 07777);
   if (!WriteAll(fd.get(), text) || fd.release() != 0) {
     const int error = errno;
-    ::unlinkat(folder, temporary.c_str(), 0);
+    Files().RemoveAt(folder, temporary.c_str(), 0);
     return Failed(ReplaceStep::Write, error);
   }
-  if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+  if (Files().RenameAt(folder, temporary.c_str(), folder, name.c_str()) != 0) {
     const int error = errno;
-    ::unlinkat(folder, temporary.c_str(), 0);
+    Files().RemoveAt(folder, temporary.c_str(), 0);
     return Failed(ReplaceStep::Rename, error);
   }
   return {};
 }
 
 void RemoveStrayTemporaries(int folder) {
-  const int listed = ::dup(folder);
-  if (listed < 0) return;
-  DIR* dir = ::fdopendir(listed);
-  if (dir == nullptr) {
-    ::close(listed);
-    return;
-  }
-  ::rewinddir(dir);
+  DIR* dir = Files().ListFolder(folder);
+  if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     struct stat st {};
-    if (IsStrayTemporary(name) && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (IsStrayTemporary(name) && Files().StatAt(folder, name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(st.st_mode)) {
-      ::unlinkat(folder, name.c_str(), 0);
+      Files().RemoveAt(folder, name.c_str(), 0);
     }
   }
   ::closedir(dir);

@@ -1,9 +1,7 @@
 #include "common/beneath.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 
 #include "common/descriptor.h"
 #include "common/file_io.h"
+#include "common/file_system.h"
 
 namespace tralvex {
 
@@ -19,18 +18,12 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-int OpenAt2(int folder, const std::string& path, int flags) {
-  open_how how{};
-  how.flags = static_cast<std::uint64_t>(flags);
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  return static_cast<int>(::syscall(SYS_openat2, folder, path.c_str(), &how, sizeof how));
-}
-
-// Whether the kernel has openat2, asked once.
+// Whether the kernel has openat2, asked once of the system itself.
 bool HasOpenAt2() {
   static const bool has = [] {
-    const int fd = OpenAt2(AT_FDCWD, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) ::close(fd);
+    RealFileSystem system;
+    const int fd = system.OpenBeneath(AT_FDCWD, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) system.Close(fd);
     return fd >= 0 || errno != ENOSYS;
   }();
   return has;
@@ -58,7 +51,7 @@ std::string Joined(const std::vector<std::string>& names, std::size_t count) {
 // ELOOP when the entry that refused to open as a folder is a link.
 int FolderOpenError(int folder, const std::string& name, int error) {
   struct stat st {};
-  if (error == ENOTDIR && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+  if (error == ENOTDIR && Files().StatAt(folder, name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
     return ELOOP;
   }
   return error;
@@ -97,7 +90,7 @@ class RealTreeBeneath : public TreeBeneath {
     Descriptor folder;
     const int error = OpenFolderOfFile(relative, names, folder);
     if (error != 0) return error;
-    fd = ::openat(folder.get(), names.back().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = Files().OpenAt(folder.get(), names.back().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
     return fd >= 0 ? 0 : errno;
   }
 
@@ -122,7 +115,7 @@ class RealTreeBeneath : public TreeBeneath {
     if (HasOpenAt2()) {
       const std::string path = count == 0 ? std::string(".") : Joined(names, count);
       if (path.size() < PATH_MAX) {
-        folder = Descriptor(OpenAt2(handle_.get(), path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder = Descriptor(Files().OpenBeneath(handle_.get(), path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folder.valid()) return 0;
         if (errno != EAGAIN) return errno;  // EAGAIN: a rename raced; take the slow road
       }
@@ -130,7 +123,7 @@ class RealTreeBeneath : public TreeBeneath {
     folder = Descriptor(::fcntl(handle_.get(), F_DUPFD_CLOEXEC, 0));
     if (!folder.valid()) return errno;
     for (std::size_t i = 0; i < count; ++i) {
-      Descriptor next(::openat(folder.get(), names[i].c_str(), kFolderFlags));
+      Descriptor next(Files().OpenAt(folder.get(), names[i].c_str(), kFolderFlags, 0));
       if (!next.valid()) return FolderOpenError(folder.get(), names[i], errno);
       folder = std::move(next);
     }
@@ -143,7 +136,7 @@ class RealTreeBeneath : public TreeBeneath {
   static int MakeOneFolder(Descriptor& folder, const std::string& name) {
     int error = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
-      Descriptor next(::openat(folder.get(), name.c_str(), kFolderFlags));
+      Descriptor next(Files().OpenAt(folder.get(), name.c_str(), kFolderFlags, 0));
       if (next.valid()) {
         folder = std::move(next);
         return 0;
@@ -151,13 +144,13 @@ class RealTreeBeneath : public TreeBeneath {
       error = FolderOpenError(folder.get(), name, errno);
       if (error == ELOOP) return error;
       struct stat st {};
-      if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (Files().StatAt(folder.get(), name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode)) return ELOOP;
-        if (!S_ISDIR(st.st_mode) && ::unlinkat(folder.get(), name.c_str(), 0) != 0) return ENOTDIR;
+        if (!S_ISDIR(st.st_mode) && Files().RemoveAt(folder.get(), name.c_str(), 0) != 0) return ENOTDIR;
       } else if (errno != ENOENT) {
         return errno;
       }
-      if (::mkdirat(folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+      if (Files().MakeFolderAt(folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return errno;
     }
     return error;
   }
@@ -169,7 +162,7 @@ class RealTreeBeneath : public TreeBeneath {
 }  // namespace
 
 std::unique_ptr<TreeBeneath> OpenTreeBeneath(const std::string& root, int& error) {
-  Descriptor handle(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor handle(Files().OpenAt(AT_FDCWD, root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   if (!handle.valid()) {
     error = errno;
     return nullptr;

@@ -2,9 +2,9 @@
 
 // An open file descriptor that is closed when its owner goes.
 
-#include <unistd.h>
-
 #include <utility>
+
+#include "common/file_system.h"
 
 namespace tralvex {
 
@@ -13,12 +13,12 @@ class Descriptor {
   Descriptor() = default;
   explicit Descriptor(int fd) : fd_(fd) {}
   ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) Files().Close(fd_);
   }
   Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   Descriptor& operator=(Descriptor&& other) noexcept {
     if (this != &other) {
-      if (fd_ >= 0) ::close(fd_);
+      if (fd_ >= 0) Files().Close(fd_);
       fd_ = std::exchange(other.fd_, -1);
     }
     return *this;
@@ -32,7 +32,7 @@ class Descriptor {
   int take() { return std::exchange(fd_, -1); }
   // Closes now and reports the result (a late write error shows up here).
   int release() {
-    const int rc = ::close(fd_);
+    const int rc = Files().Close(fd_);
     fd_ = -1;
     return rc;
   }

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tralvex/engine_error.h"
-
 namespace tralvex {
 namespace {
 
@@ -29,14 +27,14 @@ int DigitValue(char c, int radix) {
 
 }  // namespace
 
-std::int32_t ReadRadixLiteral(std::string_view digits, int radix) {
+std::optional<std::int32_t> RadixLiteral(std::string_view digits, int radix) {
   std::uint64_t value = 0;
   std::size_t count = 0;
   for (char c : digits) {
     const int d = DigitValue(c, radix);
     if (d < 0) break;
     value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(d);
-    if (value > 0xFFFFFFFFull) throw EngineError(6, "Overflow");
+    if (value > 0xFFFFFFFFull) return std::nullopt;
     ++count;
   }
   if (count == 0) return 0;
@@ -52,11 +50,9 @@ std::optional<double> ParseNumber(std::string_view text) {
     if (digits.empty() || digits.size() > (radix == 16 ? 8u : 11u)) return std::nullopt;
     for (char c : digits)
       if (DigitValue(c, radix) < 0) return std::nullopt;
-    try {
-      return static_cast<double>(ReadRadixLiteral(digits, radix));
-    } catch (const EngineError&) {
-      return std::nullopt;
-    }
+    const std::optional<std::int32_t> value = RadixLiteral(digits, radix);
+    if (!value) return std::nullopt;
+    return static_cast<double>(*value);
   }
   std::size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -82,16 +78,10 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
-double ToDouble(std::string_view text) {
-  const auto value = ParseNumber(text);
-  if (!value) throw EngineError(13, "Type mismatch");
-  return *value;
-}
-
-std::int32_t ToWholeNumber(std::string_view text) {
-  const double value = std::nearbyint(ToDouble(text));  // default rounding: half to even
-  if (value < -2147483648.0 || value > 2147483647.0) throw EngineError(6, "Overflow");
-  return static_cast<std::int32_t>(value);
+std::optional<std::int32_t> WholeNumber(double value) {
+  const double rounded = std::nearbyint(value);  // default rounding: half to even
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return std::nullopt;
+  return static_cast<std::int32_t>(rounded);
 }
 
 std::string FormatDouble(double value) {

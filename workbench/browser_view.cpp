@@ -7,6 +7,7 @@
 
 #include "common/file_io.h"
 #include "common/paths.h"
+#include "tralvex/file_errors.h"
 #include "workbench/dialog_service.h"
 
 namespace qelm {

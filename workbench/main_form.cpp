@@ -16,6 +16,8 @@
 #include <fstream>
 
 #include "common/file_io.h"
+#include "common/paths.h"
+#include "tralvex/file_errors.h"
 #include "workbench/app_paths.h"
 #include "workbench/byte_text.h"
 #include "workbench/dialog_service.h"

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 
 #include "common/file_io.h"
+#include "common/paths.h"
+#include "tralvex/file_errors.h"
 #include "workbench/app_paths.h"
 #include "workbench/byte_text.h"
 #include "workbench/dialog_service.h"

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/numeric_text.h"
+#include "tralvex/whole_number.h"
 #include "workbench/browser_view.h"
 #include "workbench/byte_text.h"
 #include "workbench/dialog_service.h"

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include "common/file_io.h"
+#include "tralvex/file_errors.h"
 #include "workbench/byte_text.h"
 #include "workbench/dialog_service.h"
 #include "workbench/file_dialogs.h"

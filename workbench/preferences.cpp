@@ -1,6 +1,7 @@
 #include "workbench/preferences.h"
 
 #include "common/file_io.h"
+#include "tralvex/file_errors.h"
 #include "workbench/error_report.h"
 #include "workbench/project_commands.h"
 #include "workbench/project_files.h"

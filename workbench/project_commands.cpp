@@ -1,6 +1,7 @@
 #include "workbench/project_commands.h"
 
 #include "common/file_io.h"
+#include "tralvex/file_errors.h"
 #include "workbench/dialog_service.h"
 #include "workbench/error_report.h"
 #include "workbench/file_dialogs.h"

@@ -2,6 +2,7 @@
 // excluding and choosing the schema or the source.
 
 #include "common/file_io.h"
+#include "tralvex/file_errors.h"
 #include "workbench/dialog_service.h"
 #include "workbench/error_report.h"
 #include "workbench/file_dialogs.h"

@@ -9,6 +9,7 @@
 #include "common/text_utils.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/output.h"
+#include "engine/diagnostics/file_errors.h"
 #include "engine/project/result_tree.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/schema_places.h"

@@ -10,6 +10,7 @@
 #include "engine/core/output.h"
 #include "engine/core/run_clock.h"
 #include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/file_errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/project/project_unit.h"
 #include "engine/project/unit_file.h"

@@ -14,7 +14,9 @@
 #include "common/numeric_text.h"
 #include "common/text_utils.h"
 #include "engine/core/output.h"
+#include "engine/diagnostics/checked_numbers.h"
 #include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/file_errors.h"
 #include "engine/project/result_tree.h"
 #include "engine/runtime/variables.h"
 

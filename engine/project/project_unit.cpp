@@ -19,6 +19,7 @@
 #include "engine/core/run_driver.h"
 #include "engine/core/step_gate.h"
 #include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/file_errors.h"
 #include "engine/project/unit_file.h"
 #include "engine/project/result_tree.h"
 #include "engine/runtime/global_queue.h"

@@ -12,6 +12,7 @@
 #include "common/paths.h"
 #include "engine/core/engine_state.h"
 #include "engine/diagnostics/errors.h"
+#include "engine/diagnostics/file_errors.h"
 
 namespace tralvex {
 

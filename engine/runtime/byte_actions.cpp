@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/numeric_text.h"
+#include "engine/diagnostics/checked_numbers.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"

@@ -9,6 +9,7 @@
 #include "common/letter_case.h"
 #include "common/numeric_text.h"
 #include "engine/core/engine_state.h"
+#include "engine/diagnostics/checked_numbers.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"

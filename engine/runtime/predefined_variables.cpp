@@ -3,6 +3,7 @@
 #include "common/numeric_text.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/version.h"
+#include "engine/diagnostics/checked_numbers.h"
 #include "engine/project/project_unit.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/interpreter.h"

@@ -9,6 +9,7 @@
 #include "common/text_utils.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/step_gate.h"
+#include "engine/diagnostics/checked_numbers.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/schema/cluster.h"
 #include "engine/schema/compiler.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_bytes.h"
+#include "support/file_bytes.h"
 #include "support/worked_example.h"
 
 namespace tralvex::cli_test {

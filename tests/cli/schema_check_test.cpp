@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "common/file_bytes.h"
-#include "common/temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 

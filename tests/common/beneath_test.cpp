@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "common/descriptor.h"
-#include "common/file_bytes.h"
-#include "common/temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "support/deep_tree.h"
 
 namespace tralvex {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tralvex/engine_error.h"
-
 namespace tralvex {
 namespace {
 
@@ -18,25 +16,20 @@ TEST(NumericText, ParsesWhatReadsAsANumber) {
 }
 
 TEST(NumericText, WholeNumbersRoundHalfToEven) {
-  EXPECT_EQ(ToWholeNumber("2.5"), 2);
-  EXPECT_EQ(ToWholeNumber("3.5"), 4);
-  EXPECT_EQ(ToWholeNumber("-2.5"), -2);
-  EXPECT_EQ(ToWholeNumber("2147483647"), 2147483647);
+  EXPECT_EQ(WholeNumber(2.5), 2);
+  EXPECT_EQ(WholeNumber(3.5), 4);
+  EXPECT_EQ(WholeNumber(-2.5), -2);
+  EXPECT_EQ(WholeNumber(2147483647), 2147483647);
+  EXPECT_EQ(WholeNumber(-2147483648.4), -2147483647 - 1);
+  EXPECT_EQ(WholeNumber(2147483648.0), std::nullopt);
 }
 
-TEST(NumericText, WholeNumberFailures) {
-  try {
-    ToWholeNumber("abc");
-    FAIL();
-  } catch (const EngineError& e) {
-    EXPECT_EQ(e.number(), 13);
-  }
-  try {
-    ToWholeNumber("2147483648");
-    FAIL();
-  } catch (const EngineError& e) {
-    EXPECT_EQ(e.number(), 6);
-  }
+TEST(NumericText, RadixLiteralsUpToThirtyTwoBits) {
+  EXPECT_EQ(RadixLiteral("FF", 16), 255);
+  EXPECT_EQ(RadixLiteral("FFFF", 16), -1);
+  EXPECT_EQ(RadixLiteral("12x", 8), 10);
+  EXPECT_EQ(RadixLiteral("x", 8), 0);
+  EXPECT_EQ(RadixLiteral("100000000", 16), std::nullopt);
 }
 
 TEST(NumericText, FormatsShortestWithFifteenDigits) {

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "common/temp_folder.h"
+#include "engine/diagnostics/file_errors.h"
+#include "support/temp_folder.h"
 #include "limits/limits_fixture.h"
 
 namespace tralvex::limits {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/temp_folder.h"
+#include "support/temp_folder.h"
 #include "tralvex/converter_engine.h"
 
 #include "support/console_capture.h"

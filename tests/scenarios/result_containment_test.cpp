@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "common/file_bytes.h"
-#include "common/temp_folder.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "tralvex/converter_engine.h"
 
 #include "support/console_capture.h"

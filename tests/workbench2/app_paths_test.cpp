@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "common/file_io.h"
-#include "../common/temp_folder.h"
+#include "../support/temp_folder.h"
 
 namespace qelm {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/worked_example.h"
 
 #include "engine/core/engine_state.h"

@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "common/file_io.h"
-#include "common/raised.h"
+#include "engine/diagnostics/file_errors.h"
+#include "support/raised.h"
 #include "engine/project/project_fixture.h"
 
 namespace tralvex {

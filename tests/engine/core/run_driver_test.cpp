@@ -10,6 +10,7 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/recording_host.h"
 #include "engine/core/run_clock.h"
+#include "engine/diagnostics/file_errors.h"
 #include "tralvex/converter_engine.h"
 
 #include "support/worked_example.h"

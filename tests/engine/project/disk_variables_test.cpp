@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/file_io.h"
-#include "common/raised.h"
+#include "engine/diagnostics/file_errors.h"
+#include "support/raised.h"
 #include "engine/project/project_fixture.h"
 
 namespace tralvex {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "common/temp_folder.h"
+#include "support/temp_folder.h"
 #include "engine/core/engine_state.h"
 #include "engine/runtime/variables.h"
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "common/raised.h"
+#include "support/raised.h"
 #include "engine/project/project_fixture.h"
 
 namespace tralvex {

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "common/file_io.h"
-#include "common/temp_folder.h"
+#include "engine/diagnostics/file_errors.h"
+#include "support/temp_folder.h"
 #include "support/console_capture.h"
 #include "tralvex/converter_engine.h"
 

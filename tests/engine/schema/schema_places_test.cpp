@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/temp_folder.h"
+#include "support/temp_folder.h"
 #include "engine/core/engine_state.h"
 #include "tralvex/converter_engine.h"
 
