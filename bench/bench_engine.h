@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "tralvex/converter_engine.h"
 
 namespace tralvex::bench {

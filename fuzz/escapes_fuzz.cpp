@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/variables.h"

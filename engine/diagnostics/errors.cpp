@@ -3,7 +3,7 @@
 #include <exception>
 #include <new>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 
 namespace tralvex {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/schema_places.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/escapes.h"
-#include "engine/schema/schema_places.h"
 
 namespace tralvex {
 

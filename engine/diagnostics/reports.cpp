@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/engine_state.h"
-#include "engine/core/output.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/output.h"
+#include "engine/base/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/failure_note.h"
 #include "engine/runtime/dialog.h"

@@ -13,7 +13,7 @@
 #include "common/file_io.h"
 #include "common/numeric_text.h"
 #include "common/text_utils.h"
-#include "engine/core/output.h"
+#include "engine/base/output.h"
 #include "engine/diagnostics/checked_numbers.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/file_errors.h"

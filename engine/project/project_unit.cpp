@@ -15,13 +15,13 @@
 #include "common/descriptor.h"
 #include "common/file_io.h"
 #include "common/paths.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/run_driver.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/file_errors.h"
-#include "engine/project/unit_file.h"
+#include "engine/driver/run_driver.h"
 #include "engine/project/result_tree.h"
+#include "engine/project/unit_file.h"
 #include "engine/runtime/global_queue.h"
 
 namespace tralvex {

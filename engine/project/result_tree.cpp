@@ -10,7 +10,7 @@
 #include "common/descriptor.h"
 #include "common/file_io.h"
 #include "common/paths.h"
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/file_errors.h"
 

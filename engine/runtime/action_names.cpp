@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "engine/core/settings_commands.h"
 #include "engine/runtime/byte_actions.h"
 #include "engine/runtime/embedded_commands.h"
 #include "engine/runtime/operations.h"
+#include "engine/runtime/settings_commands.h"
 
 namespace tralvex {
 

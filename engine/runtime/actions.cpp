@@ -4,8 +4,7 @@
 
 #include "common/letter_case.h"
 #include "common/text_utils.h"
-#include "engine/core/output.h"
-#include "engine/core/settings_commands.h"
+#include "engine/base/output.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/action_names.h"
@@ -14,6 +13,7 @@
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
 #include "engine/runtime/operations.h"
+#include "engine/runtime/settings_commands.h"
 #include "engine/runtime/streams.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/compiler.h"

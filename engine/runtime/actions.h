@@ -2,7 +2,7 @@
 
 // The actions of kind SALPH_Action, decided by their action type.
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/interpreter.h"
 
 namespace tralvex {

@@ -1,7 +1,7 @@
 #include "engine/runtime/cursor.h"
 
-#include "engine/core/engine_state.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/step_gate.h"
 #include "engine/schema/schema_chars.h"
 
 namespace tralvex {

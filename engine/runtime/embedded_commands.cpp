@@ -1,7 +1,7 @@
 #include "engine/runtime/embedded_commands.h"
 
-#include "engine/core/engine_state.h"
-#include "engine/core/output.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/output.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/action_names.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "common/text_utils.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/step_gate.h"
 #include "engine/diagnostics/errors.h"
 
 namespace tralvex {

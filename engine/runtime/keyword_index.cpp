@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "common/letter_case.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/step_gate.h"
 #include "engine/runtime/separator_index.h"
 
 namespace tralvex {

@@ -8,7 +8,7 @@
 
 #include "common/letter_case.h"
 #include "common/numeric_text.h"
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/diagnostics/checked_numbers.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/variables.h"

@@ -1,8 +1,8 @@
 #include "engine/runtime/predefined_variables.h"
 
 #include "common/numeric_text.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/version.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/version.h"
 #include "engine/diagnostics/checked_numbers.h"
 #include "engine/project/project_unit.h"
 #include "engine/runtime/dialog.h"

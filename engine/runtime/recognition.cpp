@@ -7,9 +7,9 @@
 
 #include "common/letter_case.h"
 #include "common/text_utils.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/output.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/output.h"
+#include "engine/base/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/failure_note.h"
 #include "engine/diagnostics/reports.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/letter_case.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/step_gate.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/token_case.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 
 namespace tralvex {
 namespace {

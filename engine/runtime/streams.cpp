@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/text_utils.h"
-#include "engine/core/output.h"
+#include "engine/base/output.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "common/text_utils.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/keyword_index.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/numeric_text.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/step_gate.h"
 #include "engine/diagnostics/checked_numbers.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/predefined_variables.h"

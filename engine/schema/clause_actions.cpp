@@ -7,15 +7,15 @@
 
 #include "common/numeric_text.h"
 #include "common/text_utils.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/schema_places.h"
+#include "engine/base/step_gate.h"
 #include "engine/diagnostics/checked_numbers.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/schema/cluster.h"
 #include "engine/schema/compiler.h"
 #include "engine/schema/listing.h"
 #include "engine/schema/schema_chars.h"
-#include "engine/schema/schema_places.h"
 #include "engine/schema/schema_reader.h"
 
 namespace tralvex {

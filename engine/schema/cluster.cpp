@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/engine_state.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/schema_places.h"
+#include "engine/base/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/escapes.h"
 #include "engine/schema/schema_chars.h"
-#include "engine/schema/schema_places.h"
 
 namespace tralvex {
 

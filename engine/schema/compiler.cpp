@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "common/numeric_text.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/schema_places.h"
+#include "engine/base/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/clause_actions.h"
 #include "engine/schema/cluster.h"
 #include "engine/schema/listing.h"
-#include "engine/schema/schema_places.h"
 #include "engine/schema/schema_reader.h"
 #include "engine/schema/state_registry.h"
 

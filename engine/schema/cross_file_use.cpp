@@ -7,7 +7,7 @@
 
 #include "common/letter_case.h"
 #include "common/text_utils.h"
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/variables.h"
 
 namespace tralvex {

@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "engine/core/engine_state.h"
-#include "engine/core/settings_commands.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/schema_places.h"
+#include "engine/base/step_gate.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/cursor.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/operations.h"
+#include "engine/runtime/settings_commands.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/clause_actions.h"
 #include "engine/schema/cluster.h"
 #include "engine/schema/listing.h"
-#include "engine/schema/schema_places.h"
 
 namespace tralvex {
 

@@ -1,7 +1,7 @@
 #include "engine/schema/schema_reader.h"
 
-#include "engine/core/engine_state.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/step_gate.h"
 #include "engine/runtime/cursor.h"
 #include "engine/schema/immediate_actions.h"
 #include "engine/schema/schema_chars.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/engine_state.h"
-#include "engine/core/output.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/output.h"
+#include "engine/base/schema_places.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
-#include "engine/schema/schema_places.h"
 
 namespace tralvex {
 

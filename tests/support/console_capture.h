@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "tralvex/host.h"
 
 namespace tralvex::test_support {

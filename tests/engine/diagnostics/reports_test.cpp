@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/engine_state.h"
-#include "engine/core/output.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/output.h"
 #include "engine/core/recording_host.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/global_queue.h"

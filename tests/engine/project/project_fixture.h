@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "support/temp_folder.h"
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/variables.h"
+#include "support/temp_folder.h"
 
 #include "support/console_capture.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/variables.h"
 #include "tralvex/engine_error.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/nest_indent.h"
 #include "engine/runtime/variables.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/predefined_variables.h"
 #include "tralvex/engine_error.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/schema/cluster.h"
 #include "schema_test_support.h"
 #include "tralvex/engine_error.h"

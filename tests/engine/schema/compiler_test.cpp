@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/schema/state_registry.h"

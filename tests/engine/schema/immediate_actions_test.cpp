@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/variables.h"
 #include "schema_test_support.h"

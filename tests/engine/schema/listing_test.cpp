@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "schema_test_support.h"
+#include "support/worked_example.h"
 #include "tralvex/converter_engine.h"
 #include "tralvex/engine_error.h"
-#include "support/worked_example.h"
 
 namespace tralvex {
 namespace {

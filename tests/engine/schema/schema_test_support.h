@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/compiler.h"

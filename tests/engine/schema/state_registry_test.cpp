@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/schema/state_registry.h"
 #include "schema_test_support.h"
 

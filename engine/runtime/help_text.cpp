@@ -1,11 +1,11 @@
 // The run-time help: every command with the current value of its setting.
 
-#include "engine/core/help_text.h"
+#include "engine/runtime/help_text.h"
 
 #include <string>
 
-#include "engine/core/engine_state.h"
-#include "engine/core/output.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/output.h"
 
 namespace tralvex {
 namespace {

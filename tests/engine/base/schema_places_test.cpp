@@ -1,12 +1,12 @@
-#include "engine/schema/schema_places.h"
+#include "engine/base/schema_places.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
+#include "engine/base/engine_state.h"
 #include "support/temp_folder.h"
-#include "engine/core/engine_state.h"
 #include "tralvex/converter_engine.h"
 
 namespace tralvex {

@@ -1,11 +1,11 @@
-#include "engine/diagnostics/schema_analysis.h"
+#include "engine/schema/schema_analysis.h"
 
 #include <algorithm>
 #include <set>
 #include <tuple>
 
 #include "common/letter_case.h"
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/runtime/action_names.h"
 #include "engine/schema/state_registry.h"
 

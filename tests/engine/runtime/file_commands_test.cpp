@@ -1,4 +1,4 @@
-#include "engine/core/file_commands.h"
+#include "engine/runtime/file_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "engine/core/creation.h"
+#include "engine/driver/creation.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/engine_state.h"
-#include "engine/core/settings_commands.h"
-#include "engine/core/stop_request.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/stop_request.h"
 #include "engine/runtime/global_queue.h"
+#include "engine/runtime/settings_commands.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/compiler.h"
 

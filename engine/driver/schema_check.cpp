@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "common/file_io.h"
-#include "engine/core/engine_state.h"
-#include "engine/diagnostics/schema_analysis.h"
+#include "engine/base/engine_state.h"
+#include "engine/schema/schema_analysis.h"
 #include "tralvex/converter_engine.h"
 
 namespace tralvex {

@@ -1,8 +1,8 @@
-#include "engine/core/output.h"
+#include "engine/base/output.h"
 
 #include "common/letter_case.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/step_gate.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/step_gate.h"
 
 namespace tralvex {
 

@@ -1,4 +1,4 @@
-#include "engine/core/run_driver.h"
+#include "engine/driver/run_driver.h"
 
 #include <string>
 #include <utility>
@@ -6,15 +6,15 @@
 #include "common/file_io.h"
 #include "common/letter_case.h"
 #include "common/paths.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/output.h"
-#include "engine/core/run_clock.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/output.h"
+#include "engine/base/run_clock.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/file_errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/project/project_unit.h"
-#include "engine/project/unit_file.h"
 #include "engine/project/result_tree.h"
+#include "engine/project/unit_file.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"

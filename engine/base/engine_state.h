@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/beneath.h"
-#include "engine/schema/schema_places.h"
+#include "engine/base/schema_places.h"
 #include "tralvex/disk_variables.h"
 #include "tralvex/host.h"
 

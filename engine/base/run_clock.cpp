@@ -1,4 +1,4 @@
-#include "engine/core/run_clock.h"
+#include "engine/base/run_clock.h"
 
 #include <chrono>
 #include <ctime>

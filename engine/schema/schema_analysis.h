@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/schema/schema_places.h"
+#include "engine/base/schema_places.h"
 
 namespace tralvex {
 

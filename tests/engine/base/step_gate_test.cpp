@@ -1,4 +1,4 @@
-#include "engine/core/step_gate.h"
+#include "engine/base/step_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/core/recording_host.h"
 #include "tralvex/converter_engine.h"
 

@@ -13,7 +13,7 @@
 #include "support/temp_folder.h"
 #include "support/worked_example.h"
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/core/recording_host.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/runtime/global_queue.h"

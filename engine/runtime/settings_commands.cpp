@@ -1,14 +1,14 @@
-#include "engine/core/settings_commands.h"
+#include "engine/runtime/settings_commands.h"
 
 #include <optional>
 #include <string_view>
 
 #include "common/letter_case.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/file_commands.h"
-#include "engine/core/help_text.h"
-#include "engine/core/output.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/output.h"
+#include "engine/runtime/file_commands.h"
 #include "engine/runtime/global_queue.h"
+#include "engine/runtime/help_text.h"
 
 namespace tralvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/run_driver.h"
+#include "engine/driver/run_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/run_clock.h"
 #include "engine/core/recording_host.h"
-#include "engine/core/run_clock.h"
 #include "engine/diagnostics/file_errors.h"
 #include "tralvex/converter_engine.h"
 

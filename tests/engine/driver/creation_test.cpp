@@ -1,8 +1,8 @@
-#include "engine/core/creation.h"
+#include "engine/driver/creation.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 
 namespace tralvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 
 namespace tralvex::state_detail {
 

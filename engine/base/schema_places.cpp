@@ -1,10 +1,10 @@
-#include "engine/schema/schema_places.h"
+#include "engine/base/schema_places.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "common/paths.h"
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 
 namespace tralvex {
 

@@ -1,4 +1,4 @@
-#include "engine/core/file_commands.h"
+#include "engine/runtime/file_commands.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,12 +7,12 @@
 #include "common/letter_case.h"
 #include "common/paths.h"
 #include "common/text_utils.h"
-#include "engine/core/engine_state.h"
-#include "engine/core/output.h"
+#include "engine/base/engine_state.h"
+#include "engine/base/output.h"
+#include "engine/base/schema_places.h"
 #include "engine/diagnostics/file_errors.h"
 #include "engine/project/result_tree.h"
 #include "engine/runtime/variables.h"
-#include "engine/schema/schema_places.h"
 
 namespace tralvex {
 

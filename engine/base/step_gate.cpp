@@ -1,9 +1,9 @@
-#include "engine/core/step_gate.h"
+#include "engine/base/step_gate.h"
 
 #include <chrono>
 #include <thread>
 
-#include "engine/core/stop_request.h"
+#include "engine/base/stop_request.h"
 
 namespace tralvex {
 

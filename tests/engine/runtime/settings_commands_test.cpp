@@ -1,11 +1,11 @@
-#include "engine/core/settings_commands.h"
+#include "engine/runtime/settings_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 
 #include "support/console_capture.h"
 

@@ -1,8 +1,8 @@
-#include "engine/core/output.h"
+#include "engine/base/output.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/engine_state.h"
+#include "engine/base/engine_state.h"
 #include "engine/core/recording_host.h"
 
 namespace tralvex {
