@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <chrono>
-#include <fstream>
+#include <ctime>
 
 #include "workbench/byte_text.h"
 #include "workbench/dialog_service.h"
@@ -25,16 +25,32 @@ QString BoxText(const std::string& text) {
 
 }  // namespace
 
-void OpenAndAppendToFile(const std::string& file, const std::string& text) {
+void AppendFile::OpenAndAppendToFile(const std::string& file, const std::string& text) {
   if (file.empty() || text.empty()) return;
   const std::string where = "in OpenAndAppendToFile\r\n";
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  if (!out) throw tralvex::EngineError(kPathFileAccessError, "Path/File access error\r\n" + where +
-                                                                 "when opening file \r\n" + file);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) throw tralvex::EngineError(kPathFileAccessError, "Path/File access error\r\n" + where +
-                                                                 "when writing to file \r\n" + file);
+  if (name_ != file) {
+    close();
+    out_.open(file, std::ios::binary | std::ios::app);
+    if (!out_) {
+      close();
+      throw tralvex::EngineError(kPathFileAccessError, "Path/File access error\r\n" + where +
+                                                           "when opening file \r\n" + file);
+    }
+    name_ = file;
+  }
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out_.flush();
+  if (!out_) {
+    close();
+    throw tralvex::EngineError(kPathFileAccessError, "Path/File access error\r\n" + where +
+                                                         "when writing to file \r\n" + file);
+  }
+}
+
+void AppendFile::close() {
+  if (out_.is_open()) out_.close();
+  out_.clear();
+  name_.clear();
 }
 
 void console_AppendToBox(const std::string& text, QPlainTextEdit* box, int limit, const std::string& consoleFile) {
@@ -64,8 +80,16 @@ void console_AppendToBox(const std::string& text, QPlainTextEdit* box, int limit
 }
 
 double Console::Now() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  // A sixth of the precise clock's cost; its few milliseconds do not matter
+  // against the 0.1 s between flushes.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#else
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+#endif
 }
 
 void Console::console_WriteBuffered(const std::string& text) {
@@ -76,7 +100,7 @@ void Console::console_WriteBuffered(const std::string& text) {
 
 bool Console::writePendingToFile() {
   try {
-    OpenAndAppendToFile(file, pending);
+    out_.OpenAndAppendToFile(file, pending);
   } catch (...) {
     reportFailure();
     return false;
@@ -93,6 +117,7 @@ void Console::console_Flush(const std::string& text) {
   pending += text;
   if (pending.empty() && boxPending_.empty()) return;
   if (!writePendingToFile()) return;
+  out_.close();
   console_AppendToBox(boxPending_, box_, boxLimit, file);
   boxPending_.clear();
   nextFlushTime_ = Now() + 0.1;

@@ -6,6 +6,7 @@
 // and the box at most every 0.1 s, cut to the box's size beforehand, so
 // that large outputs cost amortised constant time per character.
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -16,9 +17,22 @@ class QPlainTextEdit;
 
 namespace qelm {
 
-// Appends text to a file, creating it; nothing when either is empty. Raises
-// EngineError with the failing step as its location.
-void OpenAndAppendToFile(const std::string& file, const std::string& text);
+// A file that text is appended to, kept open between appends so that a
+// batch costs one write. Each append reaches the system before it returns:
+// nothing waits in a buffer of the program's own.
+class AppendFile {
+ public:
+  // Appends text to file, opening (creating) it unless it is the file
+  // already open; nothing when either is empty. Raises EngineError with the
+  // failing step as its location, the file closed.
+  void OpenAndAppendToFile(const std::string& file, const std::string& text);
+  // The next append opens the file anew (it may have been moved or deleted).
+  void close();
+
+ private:
+  std::ofstream out_;
+  std::string name_;  // the file out_ has open; empty when none
+};
 
 // Appends text to the box; past `limit` characters the box is cut to the
 // notice and its last limit / 2 characters (consoleFile is named in the notice).
@@ -38,13 +52,16 @@ class Console {
 
   // Hot path: once per engine write.
   void console_WriteBuffered(const std::string& text);
-  // Pending text and text to the file and the box at once.
+  // Pending text and text to the file and the box at once; the file is
+  // closed afterwards, so it is open only while batches follow each other.
   void console_Flush(const std::string& text);
   void console_WriteLine(const std::string& text) { console_Flush(text + "\r\n"); }
   void console_Write(const std::string& text) { console_Flush(text); }
   void console_WriteBlock(const std::string& text) { console_Flush("\r\n" + text + "\r\n"); }
 
-  // Seconds on a steady clock; buffered writes are held until the next flush time.
+  // Seconds on a steady clock of a few milliseconds' resolution (read once
+  // per engine write, it must be cheap); buffered writes are held until the
+  // next flush time.
   static double Now();
   bool flushDue() const { return Now() > nextFlushTime_; }
   void holdUntil(double time) { nextFlushTime_ = time; }
@@ -56,6 +73,7 @@ class Console {
   void reportFailure();
 
   QPlainTextEdit* box_;
+  AppendFile out_;
   double nextFlushTime_ = 0;
   // Written to the file, not yet shown; never longer than the box can show.
   std::string boxPending_;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "common/file_io.h"
 #include "workbench/main_form.h"
@@ -113,9 +114,9 @@ void MainForm::Go__Ahead(const std::string& entry, const std::string& save) {
     runningSource_ = path == st_.sourcePath && !tralvex::IsFolder(path);
     runGo(path, "", "Y", save);
     runningSource_ = false;
-    const std::string result = liveEngine().GetResultText();
+    std::string result = liveEngine().GetResultText();
     if (result.empty()) console_.console_WriteLine("Last text result is empty ... ");
-    buffers_.tbb_Load(*txtResult, result);
+    buffers_.tbb_Load(*txtResult, std::move(result));
     gui_SetCurrentElementAndTabTo("RESULT");
     st_.currentActivity = "project-unit terminated ...";
     console_.console_WriteLine(st_.currentActivity);
@@ -144,10 +145,10 @@ void MainForm::Go__OnScreen(const std::string& which) {
   runningSource_ = !schema;
   runGo(path, text, "N", "N");
   runningSource_ = false;
-  const std::string result = liveEngine().GetResultText();
+  std::string result = liveEngine().GetResultText();
   st_.currentActivity = which + " compilation terminated ... ";
   console_.console_WriteBlock(st_.currentActivity);
-  buffers_.tbb_Load(*txtResult, result);
+  buffers_.tbb_Load(*txtResult, std::move(result));
   gui_SetCurrentElementAndTabTo("RESULT");
 }
 

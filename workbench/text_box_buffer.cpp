@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "workbench/escaping.h"
 #include "workbench/twips.h"
@@ -120,10 +121,10 @@ void ElementBox::focusOutEvent(QFocusEvent* event) {
   QPlainTextEdit::focusOutEvent(event);
 }
 
-void TextBoxBuffer::tbb_Load(ElementBox& box, const std::string& text) {
-  box.element().text = text;
+void TextBoxBuffer::tbb_Load(ElementBox& box, std::string text) {
+  box.element().text = std::move(text);
   box.setEdited(false);
-  box.tag = FormatTag({1, 0, static_cast<Pos>(text.size()), 0, 0});
+  box.tag = FormatTag({1, 0, static_cast<Pos>(box.element().text.size()), 0, 0});
   box.replaceText(QString());
   tbb_Sync(box, kTop, true);
 }

@@ -133,7 +133,7 @@ class TextBoxBuffer {
   // The text box size limit L; windows span 2 x L / 3 characters (2 x L / 9 escaped).
   std::int64_t sizeLimit = 15000;
 
-  void tbb_Load(ElementBox& box, const std::string& text);
+  void tbb_Load(ElementBox& box, std::string text);
   BoxState tbb_ReadState(const ElementBox& box) const;
   // Merges the box into its element's text and re-windows it (SyncMode);
   // around >= 0 puts the window around that 0-based text position instead

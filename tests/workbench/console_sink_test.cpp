@@ -1,5 +1,6 @@
 #include "workbench/console_sink.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,8 @@ class ConsoleSinkTest : public QObject {
   void caretGoesToTheLastLine();
   void engineWritesAreBufferedThenFlushedInOrder();
   void failingFileIsReportedAndTextStaysPending();
+  void appendFileFollowsTheNameAndReopensAfterClose();
+  void flushClosesTheFileSoADeletedOneIsMadeAgain();
 };
 
 void ConsoleSinkTest::boxKeepsItsRecentPart_data() {
@@ -95,6 +98,39 @@ void ConsoleSinkTest::failingFileIsReportedAndTextStaysPending() {
                                "when opening file \r\n" + console.file + "\r\nwhen saving console " + console.file;
   QCOMPARE(location, expected);
   QVERIFY(box.toPlainText().startsWith(QStringLiteral("Exception 75 Path/File access error\n")));
+}
+
+void ConsoleSinkTest::appendFileFollowsTheNameAndReopensAfterClose() {
+  QTemporaryDir dir;
+  const std::string first = dir.filePath("first.txt").toStdString();
+  const std::string second = dir.filePath("second.txt").toStdString();
+  AppendFile out;
+  out.OpenAndAppendToFile(first, "a");
+  out.OpenAndAppendToFile(first, "b");
+  QCOMPARE(tralvex::read_f(first), std::string("ab"));  // each append is on disk at once
+  out.OpenAndAppendToFile(second, "c");
+  out.OpenAndAppendToFile(first, "d");
+  QCOMPARE(tralvex::read_f(first), std::string("abd"));
+  QCOMPARE(tralvex::read_f(second), std::string("c"));
+  out.close();
+  QVERIFY(QFile::remove(QString::fromStdString(first)));
+  out.OpenAndAppendToFile(first, "e");
+  QCOMPARE(tralvex::read_f(first), std::string("e"));
+}
+
+void ConsoleSinkTest::flushClosesTheFileSoADeletedOneIsMadeAgain() {
+  QTemporaryDir dir;
+  QPlainTextEdit box;
+  Console console(&box);
+  console.file = dir.filePath("console.txt").toStdString();
+  console.holdUntil(Console::Now() + 3600);
+  console.console_WriteBuffered(std::string(1001, 'a'));
+  console.console_WriteBuffered(std::string(1001, 'b'));
+  QCOMPARE(tralvex::read_f(console.file), std::string(1001, 'a') + std::string(1001, 'b'));
+  console.console_WriteLine("end");
+  QVERIFY(QFile::remove(QString::fromStdString(console.file)));
+  console.console_WriteBuffered(std::string(1001, 'c'));
+  QCOMPARE(tralvex::read_f(console.file), std::string(1001, 'c'));
 }
 
 QTEST_MAIN(ConsoleSinkTest)
