@@ -105,4 +105,18 @@ bool IsFolder(const std::string& path) {
   return !path.empty() && !HasNul(path) && Files().StatAt(AT_FDCWD, path.c_str(), st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
+int MakeFolderPath(const std::string& path) {
+  if (HasNul(path)) return EINVAL;
+  if (path.empty() || IsFolder(path)) return 0;
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string prefix = path.substr(0, end);
+    if (!prefix.empty() && prefix.back() != '/' && Files().MakeFolderAt(AT_FDCWD, prefix.c_str(), 0777) != 0) {
+      const int error = errno;
+      if (error != EEXIST) return error;
+      if (!IsFolder(prefix)) return ENOTDIR;
+    }
+    if (end == std::string::npos) return 0;
+  }
+}
+
 }  // namespace tralvex

@@ -34,5 +34,8 @@ FileFailure ReplaceFailure(const ReplaceOutcome& outcome, const std::string& pat
 std::string NormalizedPath(const std::string& path);
 bool PathExists(const std::string& path);
 bool IsFolder(const std::string& path);
+// Creates the folder and every missing parent, links followed; 0 or errno
+// (ENOTDIR when something other than a folder is in the way).
+int MakeFolderPath(const std::string& path);
 
 }  // namespace tralvex

@@ -40,6 +40,14 @@ ssize_t RealFileSystem::Read(int fd, void* buffer, std::size_t size) { return ::
 
 ssize_t RealFileSystem::Write(int fd, const void* buffer, std::size_t size) { return ::write(fd, buffer, size); }
 
+ssize_t RealFileSystem::ReadAt(int fd, void* buffer, std::size_t size, off_t offset) {
+  return ::pread(fd, buffer, size, offset);
+}
+
+ssize_t RealFileSystem::WriteAt(int fd, const void* buffer, std::size_t size, off_t offset) {
+  return ::pwrite(fd, buffer, size, offset);
+}
+
 int RealFileSystem::Close(int fd) { return ::close(fd); }
 
 int RealFileSystem::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }

@@ -28,6 +28,9 @@ class FileSystem {
   virtual int StatOpen(int fd, struct stat& st) = 0;
   virtual ssize_t Read(int fd, void* buffer, std::size_t size) = 0;
   virtual ssize_t Write(int fd, const void* buffer, std::size_t size) = 0;
+  // pread(2) and pwrite(2): at a byte offset, the file position unchanged.
+  virtual ssize_t ReadAt(int fd, void* buffer, std::size_t size, off_t offset) = 0;
+  virtual ssize_t WriteAt(int fd, const void* buffer, std::size_t size, off_t offset) = 0;
   // close(2): a late write error shows up here.
   virtual int Close(int fd) = 0;
   virtual int ChangeMode(int fd, mode_t mode) = 0;
@@ -51,6 +54,8 @@ class RealFileSystem : public FileSystem {
   int StatOpen(int fd, struct stat& st) override;
   ssize_t Read(int fd, void* buffer, std::size_t size) override;
   ssize_t Write(int fd, const void* buffer, std::size_t size) override;
+  ssize_t ReadAt(int fd, void* buffer, std::size_t size, off_t offset) override;
+  ssize_t WriteAt(int fd, const void* buffer, std::size_t size, off_t offset) override;
   int Close(int fd) override;
   int ChangeMode(int fd, mode_t mode) override;
   int Lock(int fd, int operation) override;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "common/file_system.h"
 #include "common/numeric_text.h"
 #include "common/text_utils.h"
 #include "engine/base/output.h"
@@ -78,7 +79,7 @@ ParsedName ParseDiskVariableName(const std::string& full_var_name) {
 
 std::int64_t CurrentSize(int fd) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) throw FileError(errno);
+  if (Files().StatOpen(fd, st) != 0) throw FileError(errno);
   return static_cast<std::int64_t>(st.st_size);
 }
 
@@ -137,17 +138,17 @@ struct Disk_variables::Impl {
     // written while containment is on is reached through the result tree.
     const int fd = slot.mode != "R" && ContainedResultTree() != nullptr
                        ? OpenInResultTree(slot.fileName, flags | O_NONBLOCK)
-                       : ::open(slot.fileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+                       : Files().OpenAt(AT_FDCWD, slot.fileName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) throw FileError(errno, (flags & O_CREAT) != 0);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
+    if (Files().StatOpen(fd, st) != 0 || !S_ISREG(st.st_mode)) {
+      Files().Close(fd);
       throw FileError(EACCES);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (slot.mode != "R" && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (slot.mode != "R" && Files().Lock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
-      ::close(fd);
+      Files().Close(fd);
       throw FileError(error);
     }
     slot.fd = fd;
@@ -183,7 +184,7 @@ void Disk_variables::CloseVariable(const std::string& var_name) {
       RaiseError2048("Cannot close disk-variable " + var_name + kCrLf + " because it does not exist.");
     }
     Impl::Slot& slot = impl_->At(k);
-    if (slot.fd >= 0) ::close(slot.fd);
+    if (slot.fd >= 0) Files().Close(slot.fd);
     slot.fd = -1;
     slot.fileName.clear();
     slot.mode.clear();
@@ -208,8 +209,8 @@ std::string Disk_variables::GetVar(const std::string& full_var_name) {
     std::string bytes(static_cast<std::size_t>(length), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t n = ::pread(slot.fd, bytes.data() + done, bytes.size() - done,
-                                static_cast<off_t>(start - 1 + static_cast<std::int64_t>(done)));
+      const ssize_t n = Files().ReadAt(slot.fd, bytes.data() + done, bytes.size() - done,
+                                       static_cast<off_t>(start - 1 + static_cast<std::int64_t>(done)));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw FileError(errno);
       if (n == 0) break;  // the file shrank meanwhile
@@ -275,8 +276,8 @@ void Disk_variables::PutVar(const std::string& full_var_name, const std::string&
     const std::int64_t start = parsed.start != 0 ? parsed.start : slot.position;
     std::size_t done = 0;
     while (done < text.size()) {
-      const ssize_t n = ::pwrite(slot.fd, text.data() + done, text.size() - done,
-                                 static_cast<off_t>(start - 1 + static_cast<std::int64_t>(done)));
+      const ssize_t n = Files().WriteAt(slot.fd, text.data() + done, text.size() - done,
+                                        static_cast<off_t>(start - 1 + static_cast<std::int64_t>(done)));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw FileError(errno);
       done += static_cast<std::size_t>(n);

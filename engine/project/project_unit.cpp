@@ -14,6 +14,7 @@
 
 #include "common/descriptor.h"
 #include "common/file_io.h"
+#include "common/file_system.h"
 #include "common/paths.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/step_gate.h"
@@ -87,13 +88,13 @@ struct Walk {
 // Whether the folder reached through a link lies in the folder of the given
 // identity: its parents are climbed until that folder or the top is met.
 bool LinkLeadsInto(int parent, const std::string& name, const FolderIdentity& folder) {
-  Descriptor current(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor current(Files().OpenAt(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   struct stat st {};
-  while (current.valid() && ::fstat(current.get(), &st) == 0) {
+  while (current.valid() && Files().StatOpen(current.get(), st) == 0) {
     if (IdentityOf(st) == folder) return true;
-    Descriptor up(::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor up(Files().OpenAt(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     struct stat upSt {};
-    if (!up.valid() || ::fstat(up.get(), &upSt) != 0 || IdentityOf(upSt) == IdentityOf(st)) return false;
+    if (!up.valid() || Files().StatOpen(up.get(), upSt) != 0 || IdentityOf(upSt) == IdentityOf(st)) return false;
     current = std::move(up);
   }
   return false;
@@ -110,13 +111,8 @@ struct Listing {
 Listing ListFolder(const Walk& walk, const std::string& folderName) {
   Listing listing;
   const int folder = walk.folders.back().handle.get();
-  const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-  DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
-  if (dir == nullptr) {
-    const int error = errno;
-    if (listed >= 0) ::close(listed);
-    RaiseListing(error, folderName);
-  }
+  DIR* dir = Files().ListFolder(folder);
+  if (dir == nullptr) RaiseListing(errno, folderName);
   std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
@@ -125,13 +121,13 @@ Listing ListFolder(const Walk& walk, const std::string& folderName) {
     if (name == "." || name == "..") continue;
     struct stat st {};
     const bool isFolder = entry->d_type == DT_DIR || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                                                      ::fstatat(folder, name.c_str(), &st, 0) == 0 &&
+                                                      Files().StatAt(folder, name.c_str(), st, 0) == 0 &&
                                                       S_ISDIR(st.st_mode));
     if (!isFolder) {
       listing.files.push_back(name);
       continue;
     }
-    if (::fstatat(folder, name.c_str(), &st, 0) != 0) continue;
+    if (Files().StatAt(folder, name.c_str(), st, 0) != 0) continue;
     const FolderIdentity identity = IdentityOf(st);
     const bool walking = std::any_of(walk.folders.begin(), walk.folders.end(),
                                      [&](const WalkedFolder& w) { return w.identity == identity; });
@@ -151,9 +147,9 @@ Listing ListFolder(const Walk& walk, const std::string& folderName) {
 void EnterFolder(Walk& walk, const std::string& name, const std::string& path) {
   const int parent = walk.folders.empty() ? AT_FDCWD : walk.folders.back().handle.get();
   const std::string& opened = walk.folders.empty() ? path : name;
-  Descriptor handle(::openat(parent, opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor handle(Files().OpenAt(parent, opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   struct stat st {};
-  if (!handle.valid() || ::fstat(handle.get(), &st) != 0) RaiseListing(errno, path);
+  if (!handle.valid() || Files().StatOpen(handle.get(), st) != 0) RaiseListing(errno, path);
   walk.folders.push_back(WalkedFolder{std::move(handle), IdentityOf(st)});
 }
 
@@ -269,7 +265,7 @@ void ProcessFolder(const std::string& name) {
   Walk walk;
   struct stat st {};
   const std::string& root = State().unit.resultRoot;
-  if (!root.empty() && ::stat(root.c_str(), &st) == 0) walk.resultRoot = IdentityOf(st);
+  if (!root.empty() && Files().StatAt(AT_FDCWD, root.c_str(), st, 0) == 0) walk.resultRoot = IdentityOf(st);
   WalkFolder(name, walk);
 }
 

@@ -5,18 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "common/descriptor.h"
 #include "common/file_io.h"
+#include "common/file_system.h"
 #include "common/paths.h"
 #include "engine/base/engine_state.h"
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/file_errors.h"
 
 namespace tralvex {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,16 +44,13 @@ std::string RelativeOrRaise(const TreeBeneath& tree, const std::string& path) {
 
 // The same by path, links followed, while containment is off.
 void PrepareFolderByPath(const std::string& folder) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(folder, ec)) && !fs::is_directory(folder, ec)) {
-    fs::remove(folder, ec);
-    if (fs::exists(fs::symlink_status(folder, ec))) RaiseMustBeFolder(folder);
+  if (PathExists(folder) && !IsFolder(folder)) {
+    Files().RemoveAt(AT_FDCWD, folder.c_str(), 0);
+    if (PathExists(folder)) RaiseMustBeFolder(folder);
   }
-  if (!fs::is_directory(folder, ec)) {
-    fs::create_directories(folder, ec);
-    if (ec) RaiseFileError(ec.value(), true, "when creating a folder: " + folder);
-  }
-  Descriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const int error = MakeFolderPath(folder);
+  if (error != 0) RaiseFileError(error, true, "when creating a folder: " + folder);
+  Descriptor handle(Files().OpenAt(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   if (handle.valid()) RemoveStrayTemporaries(handle.get());
 }
 
@@ -120,7 +115,7 @@ int OpenInResultTree(const std::string& path, int flags) {
   if (error != 0) RaiseFileError(error, (flags & O_CREAT) != 0, "when opening a file " + path);
   Descriptor file(fd);
   struct stat st {};
-  if (::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+  if (Files().StatOpen(file.get(), st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
     throw EngineError(kErrPathAccess, "Path/File access error" + kCrLf + "File " + path + kCrLf +
                                           "has more than one hard link: it is not written in place.");
   }

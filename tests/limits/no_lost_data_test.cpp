@@ -1,15 +1,15 @@
 // A result that cannot be written leaves the previous file as it was and ends
 // with a report that names the failing step: the text goes to a temporary
-// file beside the target, which replaces the target only when complete.
-
-#include <sys/mount.h>
-#include <unistd.h>
+// file beside the target, which replaces the target only when complete. The
+// file system fails on purpose (a read-only folder, a full disk), so the
+// tests run alike for every user.
 
 #include <filesystem>
 #include <string>
 
 #include "common/file_io.h"
 #include "engine/diagnostics/file_errors.h"
+#include "support/faulty_file_system.h"
 #include "support/temp_folder.h"
 #include "limits/limits_fixture.h"
 
@@ -17,6 +17,8 @@ namespace tralvex::limits {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FaultyFileSystem;
+using testing_support::FileOp;
 using testing_support::TempFolder;
 
 const std::string kOldResult = "old result";
@@ -24,27 +26,6 @@ const std::string kOldResult = "old result";
 std::size_t EntriesIn(const std::string& folder) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
-
-// A tmpfs of 64 KiB on a fresh folder, unmounted when the test ends. Only
-// the superuser may mount; mounted() tells whether it worked.
-class SmallFileSystem {
- public:
-  SmallFileSystem() {
-    mounted_ = ::geteuid() == 0 && ::mount("tmpfs", folder_.path().c_str(), "tmpfs", 0, "size=64k") == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(folder_.path().c_str(), MNT_DETACH);
-  }
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-  bool mounted() const { return mounted_; }
-  std::string operator/(const std::string& name) const { return folder_ / name; }
-
- private:
-  TempFolder folder_;
-  bool mounted_ = false;
-};
 
 class NoLostData : public EngineRun {
  protected:
@@ -63,14 +44,13 @@ class NoLostData : public EngineRun {
 };
 
 TEST_F(NoLostData, AReadOnlyResultFolderKeepsThePreviousResult) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempFolder dir;
   PrepareUnit(dir.path());
   const std::string result = dir / "RESULT_FILES/source.txt";
-  fs::permissions(dir / "RESULT_FILES", fs::perms::owner_read | fs::perms::owner_exec);
   Compile("-r  .w  :\"new result\"" + kCrLf + "-  .eot  .end" + kCrLf);
+  FaultyFileSystem readOnly;
+  readOnly.Fail(FileOp::Open, EACCES, 1, FaultyFileSystem::kEveryTime, ".tralvex-");
   engine.Go(dir / "source.txt", "", "Y", "Y");
-  fs::permissions(dir / "RESULT_FILES", fs::perms::owner_all);
   EXPECT_TRUE(ConsoleHas("WRITING TO DISK: " + result + kCrLf));
   EXPECT_TRUE(ConsoleHas(WritingFailure(75, "Path/File access error", result, "when opening a file "))) << console.text;
   EXPECT_EQ(read_f(result), kOldResult);
@@ -79,32 +59,34 @@ TEST_F(NoLostData, AReadOnlyResultFolderKeepsThePreviousResult) {
 }
 
 TEST_F(NoLostData, AFullFileSystemKeepsThePreviousResult) {
-  SmallFileSystem disk;
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs the superuser";
-  PrepareUnit(disk / "");
-  const std::string result = disk / "RESULT_FILES/source.txt";
+  TempFolder dir;
+  PrepareUnit(dir.path());
+  const std::string result = dir / "RESULT_FILES/source.txt";
   Compile("-r  .w  :\"\\e100000.y,\"" + kCrLf + "-  .eot  .end" + kCrLf);
-  engine.Go(disk / "source.txt", "", "Y", "Y");
+  FaultyFileSystem full;
+  full.Fail(FileOp::Write, ENOSPC, 1, FaultyFileSystem::kEveryTime);
+  engine.Go(dir / "source.txt", "", "Y", "Y");
   EXPECT_TRUE(ConsoleHas(WritingFailure(61, "Disk full", result, "when writing a file "))) << console.text;
   EXPECT_EQ(read_f(result), kOldResult);
-  EXPECT_EQ(EntriesIn(disk / "RESULT_FILES"), 1u);
+  EXPECT_EQ(EntriesIn(dir / "RESULT_FILES"), 1u);
   EXPECT_TRUE(Stopped());
 }
 
 // A schema's SAVE that does not fit is refused with an error text and the
 // run goes on; nothing of the failed file stays behind to fill the disk.
 TEST_F(NoLostData, ASaveThatDoesNotFitLeavesRoomForTheResult) {
-  SmallFileSystem disk;
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs the superuser";
-  PrepareUnit(disk / "");
-  const std::string saved = disk / "RESULT_FILES/big.txt";
+  TempFolder dir;
+  PrepareUnit(dir.path());
+  const std::string saved = dir / "RESULT_FILES/big.txt";
   Compile("-r  .w  :\"\\e100000.y,\".=big  ..SAVE$big.\"big.txt\"  :\"new result\"" + kCrLf + "-  .eot  .end" + kCrLf);
-  engine.Go(disk / "source.txt", "", "Y", "Y");
+  FaultyFileSystem full;
+  full.Fail(FileOp::Write, ENOSPC);  // the big file's first write; then room again
+  engine.Go(dir / "source.txt", "", "Y", "Y");
   EXPECT_TRUE(ConsoleHas("Exception 61 Disk full" + kCrLf + "when writing a file " + kCrLf + saved + kCrLf +
                          "in \"write_f\" module." + kCrLf + "when saving file with name: " + kCrLf + saved + kCrLf))
       << console.text;
   EXPECT_FALSE(fs::exists(saved));
-  EXPECT_EQ(read_f(disk / "RESULT_FILES/source.txt"), "new result");
+  EXPECT_EQ(read_f(dir / "RESULT_FILES/source.txt"), "new result");
   EXPECT_EQ(engine.FailureReportCount(), 0) << console.text;
 }
 

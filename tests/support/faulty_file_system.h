@@ -54,6 +54,12 @@ class FaultyFileSystem : public RealFileSystem {
   ssize_t Write(int fd, const void* buffer, std::size_t size) override {
     return Failing(FileOp::Write, "") ? -1 : RealFileSystem::Write(fd, buffer, size);
   }
+  ssize_t ReadAt(int fd, void* buffer, std::size_t size, off_t offset) override {
+    return Failing(FileOp::Read, "") ? -1 : RealFileSystem::ReadAt(fd, buffer, size, offset);
+  }
+  ssize_t WriteAt(int fd, const void* buffer, std::size_t size, off_t offset) override {
+    return Failing(FileOp::Write, "") ? -1 : RealFileSystem::WriteAt(fd, buffer, size, offset);
+  }
   // The descriptor is closed even when the call reports a failure, as close(2) does.
   int Close(int fd) override {
     const bool failing = Failing(FileOp::Close, "");

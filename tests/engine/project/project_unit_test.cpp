@@ -1,10 +1,10 @@
 #include "engine/project/project_unit.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
+#include "support/faulty_file_system.h"
 #include "support/raised.h"
 #include "engine/project/project_fixture.h"
 
@@ -13,6 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using project_test::ProjectFixture;
+using testing_support::FaultyFileSystem;
+using testing_support::FileOp;
 using testing_support::Raised;
 
 class ProjectUnitTest : public ProjectFixture {};
@@ -109,16 +111,17 @@ TEST_F(ProjectUnitTest, NothingHappensOnceTheWalkMustEnd) {
 }
 
 TEST_F(ProjectUnitTest, AnUndeletableFileInPlaceOfTheResultFolderStopsAll) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   fs::create_directories(dir / "src");
   fs::create_directories(dir / "RESULT_FILES");
   { std::FILE* f = std::fopen((dir / "RESULT_FILES/src").c_str(), "w"); std::fclose(f); }
-  fs::permissions(dir / "RESULT_FILES", fs::perms::owner_read | fs::perms::owner_exec);
   SetUnitNames(dir / "src");
   State().unit.savingRequested = "Y";
   State().settings.save_file_mode = true;
+  FaultyFileSystem readOnly;
+  readOnly.Fail(FileOp::Remove, EACCES, 1, FaultyFileSystem::kEveryTime, "src");
   const EngineError e = Raised([] { ProcessFolder("src"); });
-  fs::permissions(dir / "RESULT_FILES", fs::perms::owner_all);
+  EXPECT_GE(readOnly.failures(), 1);
+  EXPECT_TRUE(fs::is_regular_file(dir / "RESULT_FILES/src"));
   EXPECT_EQ(e.number(), 2064);
   EXPECT_EQ(e.description(), "File " + (dir / "RESULT_FILES/src") +
                                  " must be a folder.\r\nCannot delete it.\r\nPerhaps former source project tree "
