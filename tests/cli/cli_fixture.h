@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "support/worked_example.h"
 
 namespace tralvex::cli_test {
@@ -43,15 +44,7 @@ inline std::string Quoted(const std::string& arg) {
 
 class CliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tralvex-cli-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    WriteFile(dir / "schema.txt", kWorkedSchema);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void SetUp() override { WriteFile(dir / "schema.txt", kWorkedSchema); }
 
   // Runs the runner in the temp folder; stdin is the given text.
   Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
@@ -75,7 +68,8 @@ class CliTest : public ::testing::Test {
     return o;
   }
 
-  fs::path dir;
+  testing_support::TempFolder temp;
+  fs::path dir = temp.path();
 };
 
 }  // namespace tralvex::cli_test

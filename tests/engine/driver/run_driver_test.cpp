@@ -11,6 +11,7 @@
 #include "engine/base/run_clock.h"
 #include "engine/core/recording_host.h"
 #include "engine/diagnostics/file_errors.h"
+#include "support/temp_folder.h"
 #include "tralvex/converter_engine.h"
 
 #include "support/worked_example.h"
@@ -46,14 +47,8 @@ class RunDriverTest : public ::testing::Test {
   void TearDown() override {
     CurrentRunClock() = SystemRunClock();
     engine.SetHost(nullptr);
-    std::error_code ec;
-    if (!folder.empty()) fs::remove_all(folder, ec);
   }
-  std::string MakeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tralvex-run-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    return folder;
-  }
+  std::string MakeFolder() { return temp.path(); }
   static std::string StatisticsFromState(const std::string& elapsed) {
     const Statistics& st = State().stats;
     return "  Maximum nest reached = " + std::to_string(st.maxNestDepth) + "\r\n" +
@@ -66,7 +61,7 @@ class RunDriverTest : public ::testing::Test {
 
   ConverterEngine engine;
   RecordingSink sink;
-  std::string folder;
+  testing_support::TempFolder temp;
 };
 
 TEST(GroupThousandsTest, GroupsByThreesAndDropsZero) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "runtime_fixture.h"
+#include "support/temp_folder.h"
 
 namespace tralvex::runtime_test {
 namespace {
@@ -106,9 +107,6 @@ class DialogDiskTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    folder = fs::path(::testing::TempDir()) / "dialog_disk_test";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     std::ofstream(folder / "in.txt", std::ios::binary) << "a (b) c";
     UnitNames& u = State().unit;
     u.p_umbrella = folder.string();
@@ -120,11 +118,8 @@ class DialogDiskTest : public DialogTest {
     State().cursor.text = "left from before";
     ParenthesisSchema();
   }
-  void TearDown() override {
-    fs::remove_all(folder);
-    DialogTest::TearDown();
-  }
-  fs::path folder;
+  testing_support::TempFolder temp;
+  fs::path folder = temp.path();
 };
 
 TEST_F(DialogDiskTest, ReadsTheFileAndWritesTheResult) {

@@ -10,6 +10,7 @@
 #include "engine/base/engine_state.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/variables.h"
+#include "support/temp_folder.h"
 #include "tralvex/engine_error.h"
 
 namespace tralvex {
@@ -192,14 +193,14 @@ TEST_F(EscapesTest, FollowsTheCurrentAlphabet) {
 }
 
 TEST_F(EscapesTest, DiskVariableReadsTheFile) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "escapes_test_disk_variable.bin";
+  const testing_support::TempFolder dir;
+  const std::string file = dir / "disk_variable.bin";
   std::ofstream(file, std::ios::binary) << "ABCDE";
   State().diskVariables = std::make_unique<Disk_variables>();
-  State().diskVariables->OpenVariable("src", file.string(), "R");
+  State().diskVariables->OpenVariable("src", file, "R");
   const QuotedString q = ReadQuotedString("\\T$src,3,2 x\"", 1, '\\', '$', '"');
   EXPECT_EQ(ExpandEscapes(q.value), "CDx");
   State().diskVariables.reset();
-  std::filesystem::remove(file);
 }
 
 TEST_F(EscapesTest, DiskVariableWithoutAnObjectIsEmpty) {
