@@ -105,6 +105,12 @@ bool IsFolder(const std::string& path) {
   return !path.empty() && !HasNul(path) && Files().StatAt(AT_FDCWD, path.c_str(), st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
+int LookUpPath(const std::string& path, struct stat& st) {
+  if (HasNul(path)) return EINVAL;
+  if (Files().StatAt(AT_FDCWD, path.c_str(), st, 0) == 0) return 0;
+  return errno == ENOTDIR ? ENOENT : errno;
+}
+
 int MakeFolderPath(const std::string& path) {
   if (HasNul(path)) return EINVAL;
   if (path.empty() || IsFolder(path)) return 0;

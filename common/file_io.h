@@ -4,6 +4,8 @@
 // installed file system. Failures come back as a FileFailure in the host's
 // terms; the engine words them as its numbered failures (file_errors.h).
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "common/atomic_replace.h"
@@ -33,6 +35,9 @@ FileFailure ReplaceFailure(const ReplaceOutcome& outcome, const std::string& pat
 // Absolute, with "." and ".." resolved by name, never through a link.
 std::string NormalizedPath(const std::string& path);
 bool PathExists(const std::string& path);
+// stat(2) of the path, links followed: 0 or errno, ENOENT also for a name
+// below a file.
+int LookUpPath(const std::string& path, struct stat& st);
 bool IsFolder(const std::string& path);
 // Creates the folder and every missing parent, links followed; 0 or errno
 // (ENOTDIR when something other than a folder is in the way).

@@ -1,6 +1,8 @@
 #include "workbench/project_files.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "common/file_io.h"
@@ -94,12 +96,12 @@ std::string ExamplesFolderOf(const std::string& applicationFolder, PathStyle sty
 
 std::string ReadProjectFile(const std::string& path, std::string& text) {
   text.clear();
-  std::error_code ec;
-  const auto type = std::filesystem::status(path, ec).type();
-  if (type == std::filesystem::file_type::not_found) return {};
+  struct stat st {};
+  const int error = tralvex::LookUpPath(path, st);
+  if (error == ENOENT) return {};
   const std::string named = "Project file \r\n" + path + "\r\n";
-  if (ec) return named + "cannot be looked up: " + ec.message() + ".";
-  if (type != std::filesystem::file_type::regular) return named + "is not a regular file.";
+  if (error != 0) return named + "cannot be looked up: " + std::generic_category().message(error) + ".";
+  if (!S_ISREG(st.st_mode)) return named + "is not a regular file.";
   text = tralvex::read_f(path);
   for (const char* key : {"schema =", "schema=", "source =", "source="})
     if (text.find(key) != std::string::npos) return {};
@@ -112,12 +114,11 @@ EntryKind LookUpEntry(const std::string& path) {
   if (path.find('\0') != std::string::npos) {
     throw tralvex::EngineError(kErrBadFileName, "Bad file name or number");
   }
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  // A missing name (or one below a file) is no failure, though it sets ec.
-  if (status.type() == std::filesystem::file_type::not_found) return EntryKind::Missing;
-  if (ec) throw tralvex::EngineError(tralvex::kErrPathAccess, "Path/File access error");
-  return status.type() == std::filesystem::file_type::directory ? EntryKind::Folder : EntryKind::File;
+  struct stat st {};
+  const int error = tralvex::LookUpPath(path, st);
+  if (error == ENOENT) return EntryKind::Missing;
+  if (error != 0) throw tralvex::EngineError(tralvex::kErrPathAccess, "Path/File access error");
+  return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
 }
 
 }  // namespace qelm
