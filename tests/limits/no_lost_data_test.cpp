@@ -72,6 +72,23 @@ TEST_F(NoLostData, AFullFileSystemKeepsThePreviousResult) {
   EXPECT_TRUE(Stopped());
 }
 
+// The new result is complete beside the old one when the last step, the
+// rename over it, fails: the temporary goes and the old result stays.
+TEST_F(NoLostData, AFailedRenameKeepsThePreviousResult) {
+  TempFolder dir;
+  PrepareUnit(dir.path());
+  const std::string result = dir / "RESULT_FILES/source.txt";
+  Compile("-r  .w  :\"new result\"" + kCrLf + "-  .eot  .end" + kCrLf);
+  FaultyFileSystem files;
+  files.Fail(FileOp::Rename, EACCES);
+  engine.Go(dir / "source.txt", "", "Y", "Y");
+  EXPECT_TRUE(ConsoleHas(WritingFailure(75, "Path/File access error", result, "when deleting before writing to file ")))
+      << console.text;
+  EXPECT_EQ(read_f(result), kOldResult);
+  EXPECT_EQ(EntriesIn(dir / "RESULT_FILES"), 1u);
+  EXPECT_TRUE(Stopped());
+}
+
 // A schema's SAVE that does not fit is refused with an error text and the
 // run goes on; nothing of the failed file stays behind to fill the disk.
 TEST_F(NoLostData, ASaveThatDoesNotFitLeavesRoomForTheResult) {

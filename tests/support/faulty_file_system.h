@@ -62,9 +62,11 @@ class FaultyFileSystem : public RealFileSystem {
   }
   // The descriptor is closed even when the call reports a failure, as close(2) does.
   int Close(int fd) override {
-    const bool failing = Failing(FileOp::Close, "");
+    const int error = FailureFor(FileOp::Close, "");
     const int rc = RealFileSystem::Close(fd);
-    return failing ? Restored(-1) : rc;
+    if (error == 0) return rc;
+    errno = error;
+    return -1;
   }
   int ChangeMode(int fd, mode_t mode) override {
     return Failing(FileOp::ChangeMode, "") ? -1 : RealFileSystem::ChangeMode(fd, mode);
@@ -96,30 +98,25 @@ class FaultyFileSystem : public RealFileSystem {
     int seen = 0;
   };
 
-  // Whether this call fails; errno is set when it does.
-  bool Failing(FileOp op, const std::string& path) {
+  // The error this call fails with, or 0; errno is set when it fails.
+  int FailureFor(FileOp op, const std::string& path) {
     const std::lock_guard<std::mutex> lock(mutex_);
     for (Fault& f : faults_) {
-      if (f.op != op || (f.pathPart.empty() ? false : path.find(f.pathPart) == std::string::npos)) continue;
+      if (f.op != op || (!f.pathPart.empty() && path.find(f.pathPart) == std::string::npos)) continue;
       ++f.seen;
       if (f.seen >= f.nth && (f.times == kEveryTime || f.seen < f.nth + f.times)) {
         ++failures_;
-        lastError_ = f.error;
         errno = f.error;
-        return true;
+        return f.error;
       }
     }
-    return false;
+    return 0;
   }
-  int Restored(int rc) {
-    errno = lastError_;
-    return rc;
-  }
+  bool Failing(FileOp op, const std::string& path) { return FailureFor(op, path) != 0; }
 
   mutable std::mutex mutex_;
   std::vector<Fault> faults_;
   int failures_ = 0;
-  int lastError_ = 0;
   ScopedFileSystem installed_;
 };
 

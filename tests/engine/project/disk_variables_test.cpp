@@ -4,13 +4,16 @@
 
 #include "common/file_io.h"
 #include "engine/diagnostics/file_errors.h"
-#include "support/raised.h"
 #include "engine/project/project_fixture.h"
+#include "support/faulty_file_system.h"
+#include "support/raised.h"
 
 namespace tralvex {
 namespace {
 
 using project_test::ProjectFixture;
+using testing_support::FaultyFileSystem;
+using testing_support::FileOp;
 using testing_support::Raised;
 const std::string kCrLf = "\r\n";
 
@@ -176,6 +179,30 @@ TEST_F(DiskVariablesTest, AFailedOpenLeavesTheNameRegistered) {
   dv.CloseVariable("r");
   EXPECT_EQ(dv.GetIndexNotCreate("r"), 0);
   EXPECT_EQ(Raised([&] { dv.OpenVariable("d", dir.path(), "R"); }).number(), 2048);  // a folder is no file
+}
+
+// A full disk, a failing read and a file that vanished before its opening
+// end the text with the file failure named, and the file keeps what it held.
+TEST_F(DiskVariablesTest, FileFailuresAreRaisedByNumber) {
+  const std::string path = FileWith("f.txt", "ABC");
+  dv.OpenVariable("v", path, "O");
+  FaultyFileSystem files;
+  files.Fail(FileOp::Write, ENOSPC);
+  const EngineError full = Raised([&] { dv.PutVar("v,1", "xyz"); });
+  files.Fail(FileOp::Read, EIO);
+  const EngineError unreadable = Raised([&] { dv.GetVar("v"); });
+  files.Fail(FileOp::Open, ENOENT, 1, 1, "gone.txt");
+  const EngineError vanished = Raised([&] { dv.OpenVariable("w", dir / "gone.txt", "R"); });
+  const struct {
+    const EngineError& raised;
+    std::string failure;
+  } cases[] = {{full, "61 Disk full"}, {unreadable, "57 Device I/O error"}, {vanished, "53 File not found"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.raised.number(), 2048) << c.failure;
+    EXPECT_EQ(c.raised.description().rfind(c.failure + kCrLf, 0), 0u) << c.raised.description();
+  }
+  dv.CloseVariable("v");
+  EXPECT_EQ(read_f(path), "ABC");
 }
 
 TEST_F(DiskVariablesTest, WritersExcludeEachOtherReadersShare) {
