@@ -38,4 +38,11 @@ inline bool StepGate() {
   return false;
 }
 
+// The gate with the host's yield due now, for a caller that counts its own
+// gates between yields.
+inline bool StepGateNow() {
+  step_gate_detail::yieldCalls = step_gate_detail::kCallsPerClockCheck;
+  return step_gate_detail::StepGateSlow();
+}
+
 }  // namespace tralvex

@@ -12,6 +12,7 @@
 #include "engine/project/project_unit.h"
 #include "engine/project/result_tree.h"
 #include "engine/runtime/escapes.h"
+#include "engine/runtime/fast_text_loop.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
 #include "engine/runtime/recognition.h"
@@ -56,11 +57,13 @@ void TextLoopSteps() {
   s.output.resultText.reserve(c.text.size() + c.text.size() / 4);
   s.vars.textStartCount = VariableCount();
 
-  do {
+  for (;;) {
+    if (RunFastTextSteps()) break;
     if (!s.queue.entries.empty()) proc_Queue();
     FindToken("");
     proc_Instruction();
-  } while (!StepGate());
+    if (StepGate()) break;
+  }
 
   ResetQueueAndOutput();
   ClearVariablesAtEndOfText();

@@ -11,12 +11,13 @@
 #include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/actions.h"
+#include "engine/runtime/decoded_rows.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/nest_indent.h"
 #include "engine/runtime/recognition.h"
-#include "engine/runtime/streams.h"
+#include "engine/runtime/skip_mode.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/schema/listing.h"
@@ -31,9 +32,9 @@ enum class Take { Entry, Nothing, QueueEmpty };
 // Pops the next entry, honouring the skip mode that a comparison left;
 // `entry` is set on Take::Entry.
 Take TakeEntry(GlobalQueue& queue, ActionRecord& record, const ActionRecord*& entry) {
-  const std::string_view mode = queue.skipMode;
-  const bool dropTop = mode == "2"sv;
-  const bool dropNext = mode == "1"sv;
+  const SkipMode mode = SkipModeOf(queue.skipMode);
+  const bool dropTop = mode == SkipMode::DropTop;
+  const bool dropNext = mode == SkipMode::DropNext;
   queue.skipMode.clear();
   auto& entries = queue.entries;
   if (entries.empty()) return Take::QueueEmpty;
@@ -46,27 +47,6 @@ Take TakeEntry(GlobalQueue& queue, ActionRecord& record, const ActionRecord*& en
   entry = TakeTopEntry(queue, record);
   if (dropNext && !entries.empty()) DropTopEntry(queue);  // the next one is dropped unrun
   return Take::Entry;
-}
-
-void StateShift(EngineState& s, const ActionRecord& entry) {
-  Nest& nest = s.nest;
-  const std::int64_t wanted = entry.kind == "A"sv ? std::int64_t{entry.nestShift}
-                                                 : std::int64_t{nest.depth} + entry.nestShift;
-  // An absolute depth is held to the same limit, so that no schema can make
-  // the nest take all memory.
-  if (wanted > kMaxNestDepth) RaiseError2064("Nest is greater than 1000000.");
-  const std::int32_t depth = static_cast<std::int32_t>(std::max<std::int64_t>(wanted, 1));
-  if (depth != nest.depth) ++nest.generation;
-  nest.depth = depth;
-  if (static_cast<std::size_t>(depth) >= nest.levels.size()) nest.levels.resize(static_cast<std::size_t>(depth) + 1, 0);
-  if (entry.stateIndex == 0) RaiseError2064("Bug in Vantor: Unindexed State.");
-  std::int32_t& level = nest.levels[static_cast<std::size_t>(depth)];
-  if (entry.stateIndex != 1 && level != entry.stateIndex) {
-    level = entry.stateIndex;
-    ++nest.generation;
-    NoteNestLevelChanged(nest, depth);
-  }
-  if (depth > s.stats.maxNestDepth) s.stats.maxNestDepth = depth;
 }
 
 // Returns true when proc_Queue must end.
@@ -98,75 +78,6 @@ void TraceEntry(const ActionRecord& entry) {
   IndentedTrace(FormatActionRecord(entry), false);
 }
 
-// What a compiled action row does, decided once per row instead of by text
-// compares on every run. Rows that need anything beyond these run through
-// the general dispatch.
-enum class RowOp : std::uint8_t { General, Shift, OutputToken, OutputLiteral, ChangeTokenCase, End, Nothing };
-
-RowOp Decode(const Alphabet& alphabet, const ActionRecord& row) {
-  if (row.kind == "A"sv || row.kind == alphabet.StateEsc) return RowOp::Shift;
-  if (row.kind != alphabet.Action || row.kind == alphabet.Event || row.kind == alphabet.LateEvent) return RowOp::General;
-  const std::string& t = row.actionType;
-  if (t.empty() || t[0] == '0' || t[0] == '1') return RowOp::General;
-  if (t == "n"sv) return RowOp::Nothing;
-  if (t == "end"sv || t == "end_text"sv) return RowOp::End;
-  if (row.operand1Mode == "V"sv) return RowOp::General;
-  if ((t[0] == 'U' || t[0] == 'L' || t[0] == 'T') && row.target.empty()) return RowOp::ChangeTokenCase;
-  if (t != "&"sv) return RowOp::General;
-  return row.operand1.empty() && row.operand1Mode == "p"sv ? RowOp::OutputToken : RowOp::OutputLiteral;
-}
-
-// The decoded rows of the action table, valid for one schema generation and
-// one set of the kind marks.
-struct DecodedRows {
-  std::uint64_t schemaGeneration = 0;
-  std::size_t rows = 0;
-  std::string stateEsc, event, lateEvent, action;
-  std::vector<RowOp> ops;
-
-  // Asked once per proc_Queue call and after every entry of the general
-  // dispatch, so the marks (mostly one character) are compared by hand.
-  static bool Same(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
-  }
-  bool Holds(const EngineState& s) const {
-    return schemaGeneration == s.schema.generation && rows == s.schema.actions.size() &&
-           Same(stateEsc, s.alphabet.StateEsc) && Same(event, s.alphabet.Event) &&
-           Same(lateEvent, s.alphabet.LateEvent) && Same(action, s.alphabet.Action);
-  }
-  void Build(const EngineState& s) {
-    schemaGeneration = s.schema.generation;
-    rows = s.schema.actions.size();
-    stateEsc = s.alphabet.StateEsc;
-    event = s.alphabet.Event;
-    lateEvent = s.alphabet.LateEvent;
-    action = s.alphabet.Action;
-    ops.resize(rows);
-    for (std::size_t row = 0; row < rows; ++row) ops[row] = Decode(s.alphabet, s.schema.actions[row]);
-  }
-};
-
-// "&" without a pending break or open streams: the text goes straight to
-// the result (and to the console when asked; debug is off here).
-void OutputText(EngineState& s, const std::string& text) {
-  if (!s.interp.pendingBreak.empty() || !s.interp.openStreams.empty()) {
-    Output(s.interp.pendingBreak + text);
-    s.interp.pendingBreak.clear();
-    return;
-  }
-  if (s.settings.output_text_to_console) WriteRaw(text);
-  s.output.resultText += text;
-}
-
-// "U", "L" or "T" into the token: of the token itself when operand1 is an
-// empty bare part, else of operand1.
-void ChangeTokenCase(EngineState& s, const ActionRecord& entry) {
-  std::string& token = s.cursor.tokenText;
-  const std::string& text = entry.operand1.empty() && entry.operand1Mode == "p"sv ? token : entry.operand1;
-  const char code = entry.actionType[0];
-  token = code == 'U' ? UpperCase(text) : code == 'L' ? LowerCase(text) : std::string(TrimSpaces(text));
-}
-
 // Runs the top entry when it is a compiled row with a decoded operation;
 // false when the general dispatch must take it.
 bool RunDecodedEntry(EngineState& s, const DecodedRows& decoded) {
@@ -175,8 +86,8 @@ bool RunDecodedEntry(EngineState& s, const DecodedRows& decoded) {
   const QueueEntry top = entries.back();
   if (top.owned >= 0) return false;
   const auto row = static_cast<std::size_t>(top.action);
-  const RowOp op = decoded.ops[row];
-  if (op == RowOp::General) return false;
+  const RowOp op = decoded.op(top.action);
+  if (op == RowOp::General || op == RowOp::RaiseToken) return false;
   entries.pop_back();
   s.queue.lastTakenAction = top.action;  // the failure summary names its schema line
   const ActionRecord& entry = s.schema.actions[row];
@@ -198,6 +109,7 @@ bool RunDecodedEntry(EngineState& s, const DecodedRows& decoded) {
       break;
     case RowOp::Nothing:
     case RowOp::General:
+    case RowOp::RaiseToken:
       break;
   }
   return true;
@@ -264,14 +176,14 @@ void proc_Queue() {
   // Traces and the general reference path take every entry through the
   // general dispatch; so does an entry after one that may have changed the
   // schema or the kind marks, until the rows are checked again.
-  thread_local DecodedRows decodedRows;
   bool viaGeneral = true;
+  const DecodedRows* decodedRows = nullptr;
   for (;;) {
     const DecodedRows* decoded = nullptr;
     if (!s.flags.debug && !s.flags.generalPath) {
-      if (viaGeneral && !decodedRows.Holds(s)) decodedRows.Build(s);
+      if (viaGeneral) decodedRows = &CurrentDecodedRows(s);
       viaGeneral = false;
-      decoded = &decodedRows;
+      decoded = decodedRows;
     } else {
       viaGeneral = true;
     }

@@ -86,6 +86,8 @@ const KeywordIndex& Keywords() {
 
 }  // namespace
 
+bool KeywordsNeedExpansion() { return !Keywords().expanded.empty(); }
+
 bool IsKeyword(std::string_view comparedWord) {
   const KeywordIndex& index = Keywords();
   if (Contains(index, comparedWord)) return true;

@@ -11,5 +11,7 @@ namespace tralvex {
 // True when some "k" statement's pattern equals the word. The word is given
 // in lower case unless keyword_case_sensetive is on.
 bool IsKeyword(std::string_view comparedWord);
+// True when some keyword pattern is expanded at every test.
+bool KeywordsNeedExpansion();
 
 }  // namespace tralvex

@@ -128,6 +128,7 @@ void Rebuild(const EngineState& s, SeparatorList& list, const SeparatorSources& 
   list.entries.clear();
   for (auto& bucket : list.byFirstByte) bucket.clear();
   list.caseSensitive = s.settings.separator_case_sensetive;
+  list.stamp = NewStamp();
   list.entries.reserve(sources.statements.size());  // keeps the views below valid
   std::unordered_set<std::string_view> seen;
   std::string buffer;
@@ -142,6 +143,18 @@ void Rebuild(const EngineState& s, SeparatorList& list, const SeparatorSources& 
     seen.insert(list.entries.back().text);
   }
   for (std::size_t i = 0; i < list.entries.size(); ++i) AddToBuckets(list, static_cast<std::uint16_t>(i));
+  for (std::size_t b = 0; b < list.direct.size(); ++b) {
+    const auto& bucket = list.byFirstByte[b];
+    // Lowered entries sit in every bucket from 0x80 up, so those bytes are searched.
+    const bool alone = !bucket.empty() && list.entries[bucket.front()].text.size() == 1 &&
+                       (list.caseSensitive || b < 0x80);
+    list.direct[b] = alone ? static_cast<std::int16_t>(bucket.front()) : std::int16_t{-1};
+  }
+}
+
+SeparatorCache& Cache() {
+  thread_local SeparatorCache cache;
+  return cache;
 }
 
 }  // namespace
@@ -152,8 +165,10 @@ const std::string& PatternOf(const EventStatement& statement, std::string& buffe
   return buffer;
 }
 
+bool SeparatorsNeedExpansion() { return Sources(Cache().sources, State().schema).anyExpanded; }
+
 const SeparatorList& ActiveSeparators() {
-  thread_local SeparatorCache cache;
+  SeparatorCache& cache = Cache();
   const EngineState& s = State();
   const SeparatorSources& sources = Sources(cache.sources, s.schema);
   // Expanded patterns depend on variables, so they are never reused.

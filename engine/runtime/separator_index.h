@@ -29,12 +29,20 @@ struct SeparatorEntry {
 struct SeparatorList {
   std::vector<SeparatorEntry> entries;
   std::array<std::vector<std::uint16_t>, 256> byFirstByte;
+  // The entry that a byte alone matches (a one-byte separator first in its
+  // bucket), or -1: the bucket must be searched.
+  std::array<std::int16_t, 256> direct;
   bool caseSensitive = true;
+  std::uint64_t stamp = 0;  // new at every rebuild, for tables made from the list
+
 };
 
 // The list for the current schema, nest and settings.
 const SeparatorList& ActiveSeparators();
 // Index of the first entry that matches text at offset at (0-based), or -1.
 std::int32_t MatchSeparator(const SeparatorList& list, std::string_view text, std::size_t at);
+// True when some separator pattern is expanded at every use, so that no
+// list is kept from one call to the next.
+bool SeparatorsNeedExpansion();
 
 }  // namespace tralvex

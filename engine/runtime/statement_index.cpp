@@ -57,29 +57,6 @@ StatementIndex& Index() {
   return index;
 }
 
-// The token types the tokenizer makes, by number.
-constexpr std::array<std::string_view, 8> kBuiltInTypes = {"s", "w", "k", "n", "id", "str", "eot", "exc"};
-constexpr std::size_t kFailureType = 7;
-
-int BuiltInTypeNumber(const std::string& type) {
-  switch (type.size()) {
-    case 1:
-      switch (type[0]) {
-        case 's': return 0;
-        case 'w': return 1;
-        case 'k': return 2;
-        case 'n': return 3;
-        default: return -1;
-      }
-    case 2:
-      return type == "id" ? 4 : -1;
-    case 3:
-      return type == "str" ? 5 : type == "eot" ? 6 : type == "exc" ? 7 : -1;
-    default:
-      return -1;
-  }
-}
-
 struct TopList {
   bool built = false;
   std::vector<TopCandidate> candidates;
@@ -90,7 +67,7 @@ struct TopList {
 struct TopIndex {
   std::uint64_t schemaGeneration = 0;
   std::int32_t statementCount = -1;
-  std::array<std::vector<TopList>, kBuiltInTypes.size()> byType;
+  std::array<std::vector<TopList>, kBuiltInTokenKinds> byType;
 };
 
 TopTest TestFor(const EventStatement& e, std::string_view type) {
@@ -100,12 +77,12 @@ TopTest TestFor(const EventStatement& e, std::string_view type) {
   return TopTest::General;
 }
 
-void BuildTopList(TopList& list, std::size_t typeNumber, std::int32_t top) {
+void BuildTopList(TopList& list, TokenKind kind, std::int32_t top) {
   const CompiledSchema& schema = State().schema;
-  const std::string type(kBuiltInTypes[typeNumber]);
+  const std::string& type = TokenKindText(kind);
   for (std::int32_t n : CandidateStatements(type)) {
     const EventStatement& e = schema.statements[static_cast<std::size_t>(n)];
-    if (e.eventType == "a" && typeNumber == kFailureType) continue;
+    if (e.eventType == "a" && kind == TokenKind::Failure) continue;
     const bool deep = e.nest.size() != 1;
     // The innermost state of the pattern faces the top of the nest.
     if (!e.nest.empty() && e.nest.back() != 1 && e.nest.back() != top) continue;
@@ -117,8 +94,11 @@ void BuildTopList(TopList& list, std::size_t typeNumber, std::int32_t top) {
 }  // namespace
 
 const std::vector<TopCandidate>* CandidatesAtTop(const std::string& tokenType, std::int32_t top) {
-  const int typeNumber = BuiltInTypeNumber(tokenType);
-  if (typeNumber < 0 || top < 0 || top > kMaxStates) return nullptr;
+  return CandidatesAtTop(TokenKindOf(tokenType), top);
+}
+
+const std::vector<TopCandidate>* CandidatesAtTop(TokenKind kind, std::int32_t top) {
+  if (kind == TokenKind::Other || top < 0 || top > kMaxStates) return nullptr;
   thread_local TopIndex index;
   const CompiledSchema& schema = State().schema;
   if (index.schemaGeneration != schema.generation || index.statementCount != schema.statementCount()) {
@@ -126,10 +106,10 @@ const std::vector<TopCandidate>* CandidatesAtTop(const std::string& tokenType, s
     index.schemaGeneration = schema.generation;
     index.statementCount = schema.statementCount();
   }
-  std::vector<TopList>& lists = index.byType[static_cast<std::size_t>(typeNumber)];
+  std::vector<TopList>& lists = index.byType[static_cast<std::size_t>(kind)];
   if (static_cast<std::size_t>(top) >= lists.size()) lists.resize(static_cast<std::size_t>(top) + 1);
   TopList& list = lists[static_cast<std::size_t>(top)];
-  if (!list.built) BuildTopList(list, static_cast<std::size_t>(typeNumber), top);
+  if (!list.built) BuildTopList(list, kind, top);
   return &list.candidates;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/token_kind.h"
+
 namespace tralvex {
 
 // Numbers of the statements, in compiled order, whose event type lets them
@@ -33,5 +35,7 @@ struct TopCandidate {
 // the top of the nest holds state `top`: CandidateStatements without those
 // whose innermost nest state is neither "-" nor `top`. Null for other types.
 const std::vector<TopCandidate>* CandidatesAtTop(const std::string& tokenType, std::int32_t top);
+// The same for a token kind (null for TokenKind::Other).
+const std::vector<TopCandidate>* CandidatesAtTop(TokenKind kind, std::int32_t top);
 
 }  // namespace tralvex

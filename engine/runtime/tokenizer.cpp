@@ -12,6 +12,7 @@
 #include "engine/runtime/separator_index.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/token_case.h"
+#include "engine/runtime/token_kind.h"
 #include "engine/schema/listing.h"
 
 namespace tralvex {
@@ -20,15 +21,15 @@ namespace {
 // Calls at the end of the text that still yield "eot"; the next one is "exc".
 constexpr std::int32_t kEndOfTextRepeats = 10;
 
-// Token types, kept as strings so that setting one is a plain copy.
-const std::string kSeparator = "s";
-const std::string kWord = "w";
-const std::string kKeyword = "k";
-const std::string kNumber = "n";
-const std::string kIdentifier = "id";
-const std::string kString = "str";
-const std::string kEndOfText = "eot";
-const std::string kFailure = "exc";
+// Token types as texts, so that setting one is a plain copy.
+const std::string& kSeparator = TokenKindText(TokenKind::Separator);
+const std::string& kWord = TokenKindText(TokenKind::Word);
+const std::string& kKeyword = TokenKindText(TokenKind::Keyword);
+const std::string& kNumber = TokenKindText(TokenKind::Number);
+const std::string& kIdentifier = TokenKindText(TokenKind::Identifier);
+const std::string& kString = TokenKindText(TokenKind::String);
+const std::string& kEndOfText = TokenKindText(TokenKind::EndOfText);
+const std::string& kFailure = TokenKindText(TokenKind::Failure);
 
 void AppendNumber(std::string& out, std::int64_t value) {
   char digits[24];

@@ -69,10 +69,19 @@ std::string EventPattern(Random& random, bool& restricted) {
       restricted = true;
       return ".eot";
     case 11:
-      return "\"$kw\".k";
+      // Rare: a keyword expanded at every test keeps a text off the fast path.
+      return Chance(random, 25) ? "\"$kw\".k" : Pick(random, kWords) + ".k";
     default:
       return ".s";
   }
+}
+
+// Raising the token again ("+") after a shift from s1 to s2: statements of
+// s1 alone do it, so a raised token is answered in s2, where nothing raises.
+std::string RaisingActions(Random& random) {
+  std::string actions = Pick(random, {"=s2  +", ":\"<\"  =s2  +", "=s2  .&  +", "=s2  +  .&"});
+  if (Chance(random, 30)) actions += "  " + Pick(random, {".&", ":\">\"", "<"});
+  return actions;
 }
 
 std::string Action(Random& random, bool restricted) {
@@ -99,23 +108,32 @@ std::string RandomSchema(Random& random) {
   std::string schema = "Generated\r\n\\\\\r\n" + Settings(random);
   const int statements = Between(random, 2, 7);
   for (int n = 0; n < statements; ++n) {
-    schema += NestList(random);
+    const bool raising = Chance(random, 20);
+    schema += raising ? std::string("s1") : NestList(random);
     const int clauses = Between(random, 1, 4);
     for (int k = 0; k < clauses; ++k) {
       bool restricted = false;
       schema += "  " + EventPattern(random, restricted);
-      const int actions = Between(random, 0, 4);
-      for (int a = 0; a < actions; ++a) schema += "  " + Action(random, restricted);
+      if (raising && !restricted && Chance(random, 60)) {
+        schema += "  " + RaisingActions(random);
+      } else {
+        const int actions = Between(random, 0, 4);
+        for (int a = 0; a < actions; ++a) schema += "  " + Action(random, restricted);
+      }
       schema += "\r\n";
     }
   }
   schema += "-  .eot  .end\r\n";
+  // Most texts then run to their end instead of stopping at the first token
+  // that nothing answers.
+  if (Chance(random, 60)) schema += "-  .a  .&\r\n";
   return schema;
 }
 
 std::string RandomText(Random& random) {
-  static const std::vector<std::string> kPieces = {"x", "ab", "If", "then", "12", "y7", " ", " ", "\r\n", "(",
-                                                   ")", ";", "==", "=", "*", "\t", "AB", "q"};
+  static const std::vector<std::string> kPieces = {
+      "x", "ab", "If", "then", "12", "y7", " ", " ", "\r\n", "(", ")", ";", "==", "=", "*", "\t", "AB", "q",
+      "\"", "\"a\"\"b\"", "n$", "THEN", "\xc3\x89t\xc3\xa9", std::string(70, 'w'), "x7%"};
   std::string text;
   const int pieces = Between(random, 0, 60);
   for (int i = 0; i < pieces; ++i) text += Pick(random, kPieces);
@@ -153,16 +171,61 @@ struct Outcome {
   std::int32_t failures = 0;
 };
 
-Outcome RunEngine(const std::string& schema, const std::vector<std::string>& texts, bool general, bool debug) {
+// Tokenizer settings that the schema's own commands do not reach; the engine
+// reads them live, so they are set straight into the store.
+struct TokenizerSettings {
+  bool strings = false;
+  bool stripQuotes = false;
+  bool typeCharacters = false;
+  bool keywords = true;
+  bool eachChar = false;
+  std::string wordCase, separatorCase, keywordCase, idCase;
+};
+
+TokenizerSettings RandomTokenizerSettings(Random& random) {
+  TokenizerSettings t;
+  t.strings = Chance(random, 30);
+  t.stripQuotes = Chance(random, 30);
+  t.typeCharacters = Chance(random, 20);
+  t.keywords = !Chance(random, 15);
+  t.eachChar = Chance(random, 3);
+  for (std::string* code : {&t.wordCase, &t.separatorCase, &t.keywordCase, &t.idCase})
+    if (Chance(random, 20)) *code = Pick(random, {"U", "L", "X"});
+  return t;
+}
+
+void Apply(const TokenizerSettings& t) {
+  auto& s = State().settings;
+  s.recongnize_strings = t.strings;
+  s.tz_strip_qmarks = t.stripQuotes;
+  s.p_recognize_vbtype_decl_chars = t.typeCharacters;
+  s.p_keywords_enabled = t.keywords;
+  s.each_char_is_separator = t.eachChar;
+  s.tz_word_case = t.wordCase;
+  s.tz_separator_case = t.separatorCase;
+  s.tz_keyword_case = t.keywordCase;
+  s.tz_id_case = t.idCase;
+}
+
+// With `inlineText`, the first text follows the schema in the same run, behind
+// the end marker, so that it is converted right after the schema compiles.
+Outcome RunEngine(const std::string& schema, const std::vector<std::string>& texts, const TokenizerSettings& settings,
+                  bool inlineText, bool general, bool debug) {
   test_support::ConsoleCapture console;
   ConverterEngine engine;
   engine.give_write_method(&console, "D");
   State().flags.generalPath = general;
   if (debug) engine.SetDebugOn();
-  engine.Go("", schema, "N", "N");
   Outcome outcome;
-  for (const std::string& text : texts) {
-    engine.Go("t.txt", text, "N", "N");
+  if (inlineText) {
+    engine.Go("", schema + "|\r\n" + texts.front(), "N", "N");
+    outcome.result += engine.GetResultText() + "\x01";
+  } else {
+    engine.Go("", schema, "N", "N");
+  }
+  Apply(settings);
+  for (std::size_t t = inlineText ? 1 : 0; t < texts.size(); ++t) {
+    engine.Go("t.txt", texts[t], "N", "N");
     outcome.result += engine.GetResultText() + "\x01";
   }
   for (const char* name : {"v", "sv", "token", "type", "@nest"}) outcome.variables += engine.GetVariableByName(name) + "\x01";
@@ -179,10 +242,12 @@ TEST(FastPathDifferential, RandomSchemasAgreeWithTheGeneralPath) {
     const std::string schema = RandomSchema(random);
     std::vector<std::string> texts;
     for (int t = Between(random, 1, 3); t > 0; --t) texts.push_back(RandomText(random));
+    const TokenizerSettings settings = RandomTokenizerSettings(random);
+    const bool inlineText = Chance(random, 20);
     for (const bool debug : {false, true}) {
       if (debug && round % 3 != 0) continue;  // traces are long: a third of the rounds suffice
-      const Outcome reference = RunEngine(schema, texts, true, debug);
-      const Outcome fast = RunEngine(schema, texts, false, debug);
+      const Outcome reference = RunEngine(schema, texts, settings, inlineText, true, debug);
+      const Outcome fast = RunEngine(schema, texts, settings, inlineText, false, debug);
       SCOPED_TRACE("round " + std::to_string(round) + (debug ? " (debug)" : "") + "\nschema:\n" + schema);
       ASSERT_EQ(fast.result, reference.result);
       ASSERT_EQ(fast.console, reference.console);

@@ -1,0 +1,73 @@
+#pragma once
+
+// Compiled action rows decoded once into an operation, so that the per-token
+// path runs them by a switch instead of comparing their texts, and the
+// operations those rows run. Rows that need anything beyond these take the
+// general dispatch of the action interpreter.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/engine_state.h"
+
+namespace tralvex {
+
+enum class RowOp : std::uint8_t {
+  General,          // the general dispatch
+  Shift,            // a state shift ("=", ">", "<", absolute)
+  OutputToken,      // "&" of the token
+  OutputLiteral,    // "&" of a literal operand
+  ChangeTokenCase,  // "U", "L" or "T" into the token
+  End,              // "end", "end_text"
+  Nothing,          // "n"
+  RaiseToken,       // an event raising the current token again ("+" of type "d"), completed when queued
+};
+
+// What recognition needs to know of a statement's actions before it queues them.
+struct StatementRows {
+  // Some action raises an event that the per-token path does not complete
+  // itself (a type other than "d", an expanded operand or "exc").
+  bool otherEvents = false;
+};
+
+// The decoded rows of the action table, valid for one schema generation and
+// one set of the kind marks.
+class DecodedRows {
+ public:
+  bool Holds(const EngineState& s) const;
+  void Build(const EngineState& s);
+
+  RowOp op(std::int32_t row) const { return ops_[static_cast<std::size_t>(row)]; }
+  const StatementRows& statement(std::int32_t n) const { return statements_[static_cast<std::size_t>(n)]; }
+
+ private:
+  std::uint64_t schemaGeneration_ = 0;
+  std::size_t rows_ = 0;
+  std::size_t statementCount_ = 0;
+  std::string stateEsc_, event_, lateEvent_, action_;
+  std::vector<RowOp> ops_;
+  std::vector<StatementRows> statements_;
+};
+
+// The calling thread's decoded rows, rebuilt when they no longer hold.
+const DecodedRows& CurrentDecodedRows(const EngineState& s);
+
+// A state shift; 2064 when the nest would pass its limit or the state is unindexed.
+void StateShift(EngineState& s, const ActionRecord& entry);
+// True when StateShift of the entry raises no failure in the current nest.
+bool ShiftIsSafe(const EngineState& s, const ActionRecord& entry);
+// "&" of text: to the open streams or after the pending break through the
+// general output, else straight into the result (and to a bound console
+// when output_text_to_console is on).
+void OutputText(EngineState& s, std::string_view text);
+// True when OutputText goes straight into the result.
+inline bool OutputIsDirect(const EngineState& s) {
+  return s.interp.pendingBreak.empty() && s.interp.openStreams.empty();
+}
+// "U", "L" or "T" into the token: of the token itself when operand1 is an
+// empty bare part, else of operand1.
+void ChangeTokenCase(EngineState& s, const ActionRecord& entry);
+
+}  // namespace tralvex

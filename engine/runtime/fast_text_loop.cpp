@@ -1,0 +1,510 @@
+#include "engine/runtime/fast_text_loop.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/base/engine_state.h"
+#include "engine/base/output.h"
+#include "engine/base/step_gate.h"
+#include "engine/runtime/decoded_rows.h"
+#include "engine/runtime/dialog.h"
+#include "engine/runtime/global_queue.h"
+#include "engine/runtime/interpreter.h"
+#include "engine/runtime/keyword_index.h"
+#include "engine/runtime/operand_mode.h"
+#include "engine/runtime/recognition.h"
+#include "engine/runtime/separator_index.h"
+#include "engine/runtime/statement_index.h"
+#include "engine/runtime/token_case.h"
+#include "engine/runtime/token_kind.h"
+#include "engine/runtime/tokenizer.h"
+
+namespace tralvex {
+namespace {
+
+using namespace std::string_view_literals;
+
+// Step gates between two looks at the clock (and the host's events): the
+// gate itself is two flag tests and this countdown.
+constexpr int kGatesPerYield = 256;
+// A scan over a long run of plain characters yields at least this often.
+constexpr std::size_t kCharactersPerYield = 64;
+
+// What a character may start, as the scan asks it: a string literal, a
+// separator, a native separator; zero for a character that continues a word.
+enum StopBits : std::uint8_t { kQuote = 1, kSeparatorStart = 2, kNative = 4 };
+
+bool IsCaseCode(const std::string& code) { return code.size() == 1 && (code[0] == 'U' || code[0] == 'L'); }
+
+bool CaseSensitiveFor(const Settings& settings, TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Separator: return settings.separator_case_sensetive;
+    case TokenKind::Keyword: return settings.keyword_case_sensetive;
+    case TokenKind::Word: return settings.word_case_sensetive;
+    case TokenKind::Identifier: return settings.p_id_is_case_sensetive;
+    default: return true;
+  }
+}
+
+bool IsTypeCharacter(char c) { return std::string_view("$@%&!#").find(c) != std::string_view::npos; }
+
+class FastTextSteps {
+ public:
+  explicit FastTextSteps(EngineState& s) : s_(s), c_(s.cursor) {}
+
+  // False when the fast path does not apply at all.
+  bool Applies() { return Refresh(); }
+
+  bool Run() {
+    try {
+      const bool ended = Steps();
+      Store();
+      return ended;
+    } catch (...) {
+      Store();
+      throw;
+    }
+  }
+
+ private:
+  EngineState& s_;
+  TextCursor& c_;
+  // The current token: a piece of the current text while `stored` is off,
+  // else the cursor's token text and type, which hold it as texts.
+  std::string_view view_;
+  TokenKind kind_ = TokenKind::Other;
+  bool stored_ = true;
+
+  bool allowed_ = false;
+  bool yielded_ = false;      // the host ran during the scan of this token
+  bool consoleEcho_ = false;  // "&" also writes to a bound console
+  const DecodedRows* rows_ = nullptr;
+  int countdown_ = kGatesPerYield;
+
+  const SeparatorList* separators_ = nullptr;  // null: look it up again
+  std::uint64_t separatorsNest_ = 0;           // the nest generation it was looked up for
+  std::uint64_t stopFor_ = 0;  // the stamp of the list the stop table was made for
+  bool stopNative_ = false;
+  bool stopStrings_ = false;
+  std::array<std::uint8_t, 256> stop_{};
+  std::string lowered_;
+
+  // The candidates of the last top state seen, per built-in token kind; a
+  // list never changes while its schema stands, so its items stay put.
+  struct CandidateSpan {
+    std::int32_t top = -1;
+    const TopCandidate* first = nullptr;
+    std::size_t count = 0;
+  };
+  std::array<CandidateSpan, kBuiltInTokenKinds> candidates_{};
+
+  // --- the token ---
+
+  std::string_view TokenText() const { return stored_ ? std::string_view(c_.tokenText) : view_; }
+
+  // Makes the cursor hold the token as texts: before anything else reads it.
+  void Store() {
+    if (stored_) return;
+    c_.tokenText.assign(view_);
+    c_.tokenType = TokenKindText(kind_);
+    stored_ = true;
+  }
+
+  void SetToken(std::string_view text, TokenKind kind) {
+    view_ = text;
+    kind_ = kind;
+    stored_ = false;
+  }
+
+  void ApplyCase(const std::string& code) {
+    if (!IsCaseCode(code)) return;
+    Store();
+    ApplyTokenCase(c_.tokenText, code);
+  }
+
+  // --- whether the fast path applies ---
+
+  // Checked again after every call of the general routines and every yield
+  // to the host, which may have changed anything.
+  bool Refresh() {
+    separators_ = nullptr;
+    const RunFlags& f = s_.flags;
+    allowed_ = !f.debug && !f.detailedDebug && !f.generalPath && !f.suspended && !f.endOfText &&
+               !s_.settings.each_char_is_separator && !SeparatorsNeedExpansion() && !KeywordsNeedExpansion();
+    if (!allowed_) return false;
+    rows_ = &CurrentDecodedRows(s_);
+    const OutputBinding& out = s_.output;
+    consoleEcho_ = s_.settings.output_text_to_console && (out.desktopMode ? out.console != nullptr : out.web != nullptr);
+    for (CandidateSpan& span : candidates_) span.top = -1;
+    return true;
+  }
+
+  // The fast half of a step gate; when it says so, the gate proper must run.
+  bool GateDue() {
+    if (s_.flags.endOfText || s_.flags.suspended) return true;
+    if (--countdown_ > 0) return false;
+    countdown_ = kGatesPerYield;
+    return true;
+  }
+
+  // The gate proper, yield included; true when the text must end.
+  bool GateNow() {
+    Store();
+    const bool ended = StepGateNow();
+    Refresh();
+    return ended;
+  }
+
+  // --- one pass of the text loop ---
+
+  bool Steps() {
+    for (;;) {
+      if (!s_.queue.entries.empty()) RunQueue();
+      if (s_.flags.endOfText || !allowed_) return RestOfPass();
+      if (!ReadToken()) {
+        FindToken("");
+        stored_ = true;
+        kind_ = TokenKindOf(c_.tokenType);
+        yielded_ = false;
+        Refresh();
+      } else if (yielded_) {
+        yielded_ = false;
+        Refresh();
+      }
+      if (allowed_) {
+        Recognise();
+      } else {
+        Store();
+        proc_Instruction();
+      }
+      if (GateDue() && GateNow()) return true;
+      if (!allowed_) return false;
+    }
+  }
+
+  // The rest of a pass through the general routines, from the token on.
+  bool RestOfPass() {
+    Store();
+    FindToken("");
+    proc_Instruction();
+    return StepGate();
+  }
+
+  // --- the queued actions (proc_Queue) ---
+
+  // Runs the queue until it is empty or a gate ends the text; entries the
+  // fast path does not run itself go, with the rest of the queue, to proc_Queue.
+  void RunQueue() {
+    auto& entries = s_.queue.entries;
+    for (;;) {
+      if (!allowed_ || !s_.queue.skipMode.empty()) return GeneralQueue();
+      if (entries.empty()) {
+        // proc_Queue asks the gate once more before it sees the queue empty.
+        if (GateDue()) GateNow();
+        return;
+      }
+      const QueueEntry top = entries.back();
+      if (!RunsFast(top) || GateDue()) return GeneralQueue();
+      entries.pop_back();
+      s_.queue.lastTakenAction = top.action;  // the failure summary names its schema line
+      if (top.owned >= 0) {
+        if (RaisedEvent(top.owned)) return;
+      } else {
+        RunRow(top.action);
+      }
+    }
+  }
+
+  void GeneralQueue() {
+    Store();
+    proc_Queue();
+    Refresh();
+  }
+
+  bool RunsFast(const QueueEntry& entry) const {
+    if (entry.owned >= 0) {
+      // An event record the engine completed: it makes its text and type the token again.
+      const ActionRecord& record = s_.queue.owned[static_cast<std::size_t>(entry.owned)];
+      const Alphabet& alphabet = s_.alphabet;
+      return record.kind == alphabet.Event && record.kind != "A"sv && record.kind != alphabet.StateEsc &&
+             record.kind != alphabet.LateEvent && record.actionType != "a"sv &&
+             OperandModeOf(record.operand1Mode) != OperandMode::Expanded &&
+             OperandModeOf(record.operand2Mode) != OperandMode::Expanded;
+    }
+    switch (rows_->op(entry.action)) {
+      case RowOp::Shift:
+        return ShiftIsSafe(s_, s_.schema.actions[static_cast<std::size_t>(entry.action)]);
+      case RowOp::OutputToken:
+      case RowOp::OutputLiteral:
+        return OutputIsDirect(s_);
+      case RowOp::ChangeTokenCase:
+      case RowOp::End:
+      case RowOp::Nothing:
+        return true;
+      case RowOp::General:
+      case RowOp::RaiseToken:
+        return false;
+    }
+    return false;
+  }
+
+  void RunRow(std::int32_t action) {
+    const ActionRecord& row = s_.schema.actions[static_cast<std::size_t>(action)];
+    switch (rows_->op(action)) {
+      case RowOp::Shift:
+        StateShift(s_, row);
+        break;
+      case RowOp::OutputToken:
+        Emit(TokenText());
+        break;
+      case RowOp::OutputLiteral:
+        Emit(row.operand1);
+        break;
+      case RowOp::ChangeTokenCase:
+        Store();
+        ChangeTokenCase(s_, row);
+        break;
+      case RowOp::End:
+        s_.flags.endOfText = true;
+        break;
+      case RowOp::Nothing:
+      case RowOp::General:
+      case RowOp::RaiseToken:
+        break;
+    }
+  }
+
+  // "&" straight into the result (RunsFast saw no stream and no pending break).
+  void Emit(std::string_view text) {
+    if (consoleEcho_ && !text.empty()) WriteRaw(std::string(text));
+    s_.output.resultText.append(text);
+  }
+
+  // The raised event's text and type become the token, which is recognised
+  // at once; true when the gate after it ended the queue's run.
+  bool RaisedEvent(std::int32_t slot) {
+    ActionRecord& record = s_.queue.owned[static_cast<std::size_t>(slot)];
+    stored_ = true;
+    c_.tokenText.swap(record.operand1);  // the slot is free again: its texts are spare
+    c_.tokenType = record.actionType;
+    s_.queue.freeSlots.push_back(slot);
+    kind_ = TokenKindOf(c_.tokenType);
+    Recognise();
+    return GateDue() && GateNow();
+  }
+
+  // --- the token (FindToken) ---
+
+  void FetchSeparators() {
+    separators_ = &ActiveSeparators();
+    separatorsNest_ = s_.nest.generation;
+    const bool native = s_.settings.native_separators;
+    const bool strings = s_.settings.recongnize_strings;
+    if (separators_->stamp == stopFor_ && native == stopNative_ && strings == stopStrings_) return;
+    stopFor_ = separators_->stamp;
+    stopNative_ = native;
+    stopStrings_ = strings;
+    for (std::size_t b = 0; b < stop_.size(); ++b) {
+      std::uint8_t bits = separators_->byFirstByte[b].empty() ? 0 : kSeparatorStart;
+      if (native && b < 33) bits |= kNative;
+      if (strings && b == '"') bits |= kQuote;
+      stop_[b] = bits;
+    }
+  }
+
+  // A long scan lets the host run; the token reads empty meanwhile, as it
+  // does in the tokenizer. The scan goes on with what it started with, as
+  // the tokenizer's does, unless the host asked for traces; whatever else the
+  // host changed is looked at once the token is read.
+  bool ScanYield() {
+    c_.tokenText.clear();
+    c_.tokenType.clear();
+    stored_ = true;
+    step_gate_detail::YieldDue();
+    yielded_ = true;
+    return !s_.flags.debug && !s_.flags.detailedDebug;
+  }
+
+  // Reads the next token as FindToken("") does; false when FindToken must
+  // read it (the end of the text, a string literal, a position it rejects,
+  // or a scan after which the fast path no longer applies).
+  bool ReadToken() {
+    const std::string& text = c_.text;
+    const std::size_t length = text.size();
+    const Pos position = c_.position;
+    s_.diag.statusLine.SetPosition(position);
+    if (position < 1 || position > static_cast<Pos>(length)) return false;
+    c_.tokenStartPosition = position;
+    if (separators_ == nullptr || separatorsNest_ != s_.nest.generation) FetchSeparators();
+    const char* data = text.data();
+    std::size_t start = static_cast<std::size_t>(position - 1);
+    std::size_t i = start;
+    for (;;) {
+      const std::size_t limit = std::min(length, i + kCharactersPerYield);
+      while (i < limit && stop_[static_cast<unsigned char>(data[i])] == 0) ++i;
+      if (i == length) {
+        if (i == start) return false;
+        Word(data, start, i);
+        return true;
+      }
+      if (i == limit) {
+        if (!ScanYield()) return false;
+        continue;
+      }
+      const auto character = static_cast<unsigned char>(data[i]);
+      const std::uint8_t bits = stop_[character];
+      if ((bits & kQuote) != 0) {
+        if (i == start) return false;
+        Word(data, start, i);
+        return true;
+      }
+      if ((bits & kSeparatorStart) != 0) {
+        const SeparatorList& list = *separators_;
+        const std::int32_t direct = list.direct[character];
+        const std::int32_t match = direct >= 0 ? direct : MatchSeparator(list, text, i);
+        if (match >= 0) {
+          if (i > start) Word(data, start, i);
+          else SeparatorToken(data, i, list.entries[static_cast<std::size_t>(match)].text.size());
+          return true;
+        }
+      }
+      if ((bits & kNative) != 0) {
+        if (i > start) {
+          Word(data, start, i);
+          return true;
+        }
+        // A native separator before the token is skipped.
+        start = ++i;
+        if (start == length) return false;
+        continue;
+      }
+      ++i;
+    }
+  }
+
+  void SeparatorToken(const char* data, std::size_t at, std::size_t size) {
+    SetToken(std::string_view(data + at, size), TokenKind::Separator);
+    ApplyCase(s_.settings.tz_separator_case);
+    c_.position = static_cast<Pos>(at + size) + 1;
+    c_.endOfTextCount = 0;
+  }
+
+  // The word from start up to, not including, end (0-based offsets).
+  void Word(const char* data, std::size_t start, std::size_t end) {
+    const Settings& settings = s_.settings;
+    std::string_view word(data + start, end - start);
+    c_.position = static_cast<Pos>(end) + 1;
+    c_.endOfTextCount = 0;
+    if (settings.p_keywords_enabled) {
+      std::string_view compared = word;
+      if (!settings.keyword_case_sensetive) {
+        LowerInto(word, lowered_);
+        compared = lowered_;
+      }
+      if (IsKeyword(compared)) {
+        SetToken(word, TokenKind::Keyword);
+        ApplyCase(settings.tz_keyword_case);
+        return;
+      }
+    }
+    if (settings.p_recognize_vbtype_decl_chars) {
+      if (word.size() >= 2 && IsTypeCharacter(word.back())) {
+        c_.p_vbtype.assign(1, word.back());
+        word.remove_suffix(1);
+      } else {
+        c_.p_vbtype.clear();
+      }
+    }
+    if (!settings.recognize_numbers) {
+      SetToken(word, TokenKind::Word);
+      ApplyCase(settings.tz_word_case);
+    } else if (word[0] >= '0' && word[0] <= '9') {
+      SetToken(word, TokenKind::Number);
+    } else {
+      SetToken(word, TokenKind::Identifier);
+      ApplyCase(settings.tz_id_case);
+    }
+  }
+
+  // --- recognition (proc_Instruction) ---
+
+  // The first statement that answers the token, found as proc_Instruction
+  // finds it; -1 when only the general routine can tell.
+  std::int32_t FirstMatch() {
+    const Nest& nest = s_.nest;
+    if (kind_ == TokenKind::Other || nest.depth < 1 || static_cast<std::size_t>(nest.depth) >= nest.levels.size())
+      return -1;
+    const std::int32_t top = nest.levels[static_cast<std::size_t>(nest.depth)];
+    CandidateSpan& span = candidates_[static_cast<std::size_t>(kind_)];
+    if (span.top != top) {
+      const std::vector<TopCandidate>* list = CandidatesAtTop(kind_, top);
+      if (list == nullptr) return -1;
+      span = CandidateSpan{top, list->data(), list->size()};
+    }
+    const auto& statements = s_.schema.statements;
+    const std::string_view token = TokenText();
+    for (const TopCandidate& candidate : std::span(span.first, span.count)) {
+      const EventStatement& e = statements[static_cast<std::size_t>(candidate.statement)];
+      if (candidate.deepNest && !NestPatternMatches(e.nest)) continue;
+      switch (candidate.test) {
+        case TopTest::Always:
+          return candidate.statement;
+        case TopTest::Literal:
+          if (CaseSensitiveFor(s_.settings, kind_) ? e.pattern == token : EqualIgnoringCase(e.pattern, token))
+            return candidate.statement;
+          break;
+        case TopTest::General:
+          return -1;
+      }
+    }
+    return -1;  // unrecognised: the general routine reports it
+  }
+
+  void Recognise() {
+    const std::int32_t n = FirstMatch();
+    auto& entries = s_.queue.entries;
+    const EventStatement* e = n > 0 ? &s_.schema.statements[static_cast<std::size_t>(n)] : nullptr;
+    if (e == nullptr || (e->firstAction != 0 && (rows_->statement(n).otherEvents ||
+                                                  entries.size() + static_cast<std::size_t>(e->lastAction - e->firstAction + 1) >
+                                                      static_cast<std::size_t>(kMaxQueue)))) {
+      Store();
+      proc_Instruction();
+      Refresh();
+      return;
+    }
+    ++s_.stats.dialogNumber;
+    if (e->firstAction == 0) return;
+    // Last to first, so that the first runs first.
+    for (std::int32_t a = e->lastAction; a >= e->firstAction; --a) {
+      if (rows_->op(a) == RowOp::RaiseToken) QueueRaisedToken(a);
+      else entries.push_back(QueueEntry{a, -1});
+    }
+    const auto count = static_cast<std::int32_t>(entries.size());
+    if (count > s_.stats.maxQueue) s_.stats.maxQueue = count;
+  }
+
+  // An event row raising the token again, completed with the token now.
+  void QueueRaisedToken(std::int32_t action) {
+    Store();
+    ActionRecord raised = s_.schema.actions[static_cast<std::size_t>(action)];
+    raised.operand1 = c_.tokenText;
+    raised.actionType = c_.tokenType;
+    raised.operand1Mode = "p";
+    raised.operand2Mode = "p";
+    PushOwnRecord(std::move(raised));
+  }
+};
+
+}  // namespace
+
+bool RunFastTextSteps() {
+  FastTextSteps steps(State());
+  return steps.Applies() && steps.Run();
+}
+
+}  // namespace tralvex
