@@ -56,8 +56,8 @@ void PrintFailureSummary(const RunnerOptions& o) {
   if (o.quiet || !f) return;
   std::cerr << "tralvex: " << (f->file.empty() ? ShownText(o) : Shown(o, f->file));
   if (f->line > 0) std::cerr << ":" << f->line;
-  std::cerr << ": exception " << f->number << " " << f->description << " (state " << f->state << ", event "
-            << f->event << ", text position " << f->position << ")\n";
+  std::cerr << ": exception " << EngineError(f->number, f->description).ToString() << " (state " << f->state
+            << ", event " << f->event << ", text position " << f->position << ")\n";
 }
 
 }  // namespace tralvex::cli

@@ -7,13 +7,10 @@
 
 #include "workbench/byte_text.h"
 #include "workbench/dialog_service.h"
-#include "workbench/error_report.h"
 
 namespace qelm {
 
 namespace {
-
-constexpr std::int32_t kPathFileAccessError = 75;
 
 // The console box shows every line end as one line break.
 QString BoxText(const std::string& text) {
@@ -33,8 +30,7 @@ void AppendFile::OpenAndAppendToFile(const std::string& file, const std::string&
     out_.open(file, std::ios::binary | std::ios::app);
     if (!out_) {
       close();
-      throw tralvex::EngineError(kPathFileAccessError, "Path/File access error\r\n" + where +
-                                                           "when opening file \r\n" + file);
+      throw tralvex::EngineError(tralvex::kErrPathAccess).WithContext(where + "when opening file \r\n" + file);
     }
     name_ = file;
   }
@@ -42,8 +38,7 @@ void AppendFile::OpenAndAppendToFile(const std::string& file, const std::string&
   out_.flush();
   if (!out_) {
     close();
-    throw tralvex::EngineError(kPathFileAccessError, "Path/File access error\r\n" + where +
-                                                         "when writing to file \r\n" + file);
+    throw tralvex::EngineError(tralvex::kErrPathAccess).WithContext(where + "when writing to file \r\n" + file);
   }
 }
 
@@ -124,9 +119,8 @@ void Console::console_Flush(const std::string& text) {
 }
 
 void Console::reportFailure() {
-  const tralvex::EngineError error = CaughtWorkbenchError();
-  const std::string message = "Exception " + std::to_string(error.number()) + " " + error.description() +
-                              "\r\nwhen saving console " + file;
+  const tralvex::EngineError error = tralvex::CaughtError();
+  const std::string message = tralvex::ExceptionReport(error, "when saving console " + file);
   console_AppendToBox(message, box_, boxLimit, file);
   if (onFailure) onFailure(error, message);
 }
@@ -135,7 +129,7 @@ void putout::writes(const std::string& text) {
   try {
     console_.console_WriteBuffered(text);
   } catch (...) {
-    const tralvex::EngineError error = CaughtWorkbenchError();
+    const tralvex::EngineError error = tralvex::CaughtError();
     const QString question = QStringLiteral("exception in writes procedure\r\n") + FromBytes(error.description()) +
                              QStringLiteral("\r\nwould you like to continue?...");
     if (Dialogs().question(nullptr, question, QString(), false) == DialogService::Answer::No) endProgram_();

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "engine/diagnostics/errors.h"
+#include "tralvex/engine_error.h"
 #include "workbench/dialog_service.h"
 
 namespace qelm {

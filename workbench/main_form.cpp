@@ -96,7 +96,7 @@ void MainForm::startUp() {
     if (tralvex::PathExists(st_.consoleFile)) {
       const std::string failure = tralvex::DeleteFile(st_.consoleFile);
       if (!failure.empty())
-        throw tralvex::EngineError(75, failure + "\r\nwhen deleting `" + st_.consoleFile + "`");
+        throw tralvex::EngineError(tralvex::kErrPathAccess, failure + "\r\nwhen deleting `" + st_.consoleFile + "`");
     }
 
     setHelpText(tralvex::read_f(st_.helpFile));
@@ -108,7 +108,7 @@ void MainForm::startUp() {
     Timer2->setInterval(100);
     Timer2->start();
   } catch (...) {
-    reportException(CaughtWorkbenchError(), "When initializing main form.");
+    reportException(tralvex::CaughtError(), "When initializing main form.");
     endProgram(1);
   }
 }
@@ -204,7 +204,7 @@ void MainForm::firstTick() {
     Timer1->start();
     UserDontWait();
   } catch (...) {
-    reportException(CaughtWorkbenchError(), "when continue application form initialization in timer");
+    reportException(tralvex::CaughtError(), "when continue application form initialization in timer");
     endProgram(1);
   }
 }
@@ -299,7 +299,10 @@ void MainForm::reportException(const tralvex::EngineError& error, const std::str
   runFailed_ = true;
   st_.lastExceptionNumber = error.number();
   st_.lastExceptionDescription = error.description();
-  if (st_.messageBoxesAllowed) message(ExceptionReportText(error, st_.currentActivity, location));
+  if (st_.messageBoxesAllowed) {
+    const std::string report = tralvex::ExceptionReport(error, "in: " + st_.currentActivity + "\r\n" + location);
+    message(report.substr(0, kMessageBoxLimit));
+  }
   // A failing console would report itself again from inside the report.
   if (reporting_) return;
   reporting_ = true;

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "tralvex/converter_engine.h"
+#include "tralvex/engine_error.h"
 #include "workbench/console_sink.h"
-#include "workbench/error_report.h"
 #include "workbench/project_commands.h"
 #include "workbench/text_box_buffer.h"
 
@@ -332,7 +332,7 @@ void MainForm::handle(const std::string& location, Body body) {
   try {
     body();
   } catch (...) {
-    reportException(CaughtWorkbenchError(), location);
+    reportException(tralvex::CaughtError(), location);
   }
 }
 

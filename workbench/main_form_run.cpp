@@ -21,8 +21,6 @@ namespace {
 // The menu captions are the record of the wanted suspend and debug states.
 QString Head(const QAction* item) { return item->text().left(3).toUpper(); }
 
-constexpr std::int32_t kInvalidCall = 5;
-
 // An entry of one or two characters may be a bare drive or root: never run.
 std::string path_RootWarning(const std::string& entry) {
   if (entry.size() > 2) return {};
@@ -33,7 +31,7 @@ std::string path_RootWarning(const std::string& entry) {
 
 tralvex::ConverterEngine& MainForm::liveEngine() {
   // The engine is always started before a run; its absence is the caller's fault.
-  if (!engine_) throw tralvex::EngineError(91, "Object variable or With block variable not set");
+  if (!engine_) throw tralvex::EngineError(tralvex::kErrObjectNotSet);
   return *engine_;
 }
 
@@ -49,7 +47,7 @@ void MainForm::compiler_Start() {
 
 void MainForm::compiler_Reset() {
   if (runDepth_ > 0)
-    throw tralvex::EngineError(kInvalidCall, "Invalid procedure call or argument\r\nThe engine is running.");
+    throw tralvex::EngineError(tralvex::kErrInvalidCall).WithContext("The engine is running.");
   releaseEngine();
   compiler_Start();
 }
@@ -79,7 +77,7 @@ void MainForm::runGo(const std::string& entry, const std::string& text, const st
       const bool fresh = now.number() != saved.number() || now.description() != saved.description();
       const std::string description = fresh ? now.description().substr(0, now.description().find('\r'))
                                             : "an event was not recognised or not answered";
-      gui_ShowFailure("Failure " + std::to_string(fresh ? now.number() : 2056) + ": " + description);
+      gui_ShowFailure("Failure " + std::to_string(fresh ? now.number() : tralvex::kErrToEvent) + ": " + description);
     } else if (stoppedByUser_) {
       gui_ShowFailure("Stopped by the user");
     }

@@ -81,9 +81,7 @@ void MainForm::mnuTextBoxSizeLimit_Click() {
     try {
       limit = tralvex::ToWholeNumber(text);
     } catch (...) {
-      const tralvex::EngineError error = CaughtWorkbenchError();
-      message("Cannot interpret size limit: " + text + "\r\n" + std::to_string(error.number()) + " " +
-              error.description());
+      message("Cannot interpret size limit: " + text + "\r\n" + tralvex::CaughtError().ToString());
       return;
     }
     if (limit > 9) buffers_.sizeLimit = limit;

@@ -2,7 +2,6 @@
 
 #include "common/file_io.h"
 #include "tralvex/file_errors.h"
-#include "workbench/error_report.h"
 #include "workbench/project_commands.h"
 #include "workbench/project_files.h"
 
@@ -40,9 +39,8 @@ void ProjectCommands::save_Preferences() {
   try {
     tralvex::write_f(PreferencesFile(examplesFolder()), "project=" + name);
   } catch (...) {
-    const tralvex::EngineError e = CaughtWorkbenchError();
-    const std::string text = "Exception " + std::to_string(e.number()) + " " + e.description() +
-                             "\r\nwhen saving preferences.\r\nPreferences may be not saved.";
+    const std::string text =
+        tralvex::ExceptionReport(tralvex::CaughtError(), "when saving preferences.\r\nPreferences may be not saved.");
     consoleBlock(text);
     message(text);
     return;

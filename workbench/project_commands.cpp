@@ -3,7 +3,6 @@
 #include "common/file_io.h"
 #include "tralvex/file_errors.h"
 #include "workbench/dialog_service.h"
-#include "workbench/error_report.h"
 #include "workbench/file_dialogs.h"
 #include "workbench/project_files.h"
 #include "workbench/select_path_dialog.h"
@@ -26,7 +25,7 @@ void Handle(ProjectHost& host, const std::string& location, Body&& body) {
   try {
     body();
   } catch (...) {
-    host.reportException(CaughtWorkbenchError(), location);
+    host.reportException(tralvex::CaughtError(), location);
   }
 }
 
@@ -196,9 +195,7 @@ void ProjectCommands::save_Project() {
   try {
     tralvex::write_f(project, projectText_);
   } catch (...) {
-    const tralvex::EngineError e = CaughtWorkbenchError();
-    const std::string text = "Exception " + std::to_string(e.number()) + " " + e.description() +
-                             "\r\nThis project may be not (re)saved.";
+    const std::string text = tralvex::ExceptionReport(tralvex::CaughtError(), "This project may be not (re)saved.");
     consoleBlock(text);
     message(text);
     return;
@@ -215,7 +212,7 @@ void ProjectCommands::gui_FixAndDisplayNames() {
     }
     gui_DisplayNames();
   } catch (...) {
-    ReRaise(CaughtWorkbenchError(), "When OrganizingFileNames");
+    throw tralvex::CaughtError().WithContext("When OrganizingFileNames");
   }
 }
 

@@ -4,7 +4,6 @@
 #include "common/file_io.h"
 #include "tralvex/file_errors.h"
 #include "workbench/dialog_service.h"
-#include "workbench/error_report.h"
 #include "workbench/file_dialogs.h"
 #include "workbench/project_commands.h"
 #include "workbench/project_files.h"
@@ -27,10 +26,9 @@ void ProjectCommands::load_ProjectElement(ProjectElement element) {
     try {
       kind = LookUpEntry(path);
     } catch (...) {
-      const tralvex::EngineError e = CaughtWorkbenchError();
-      const std::string text = "Exception " + std::to_string(e.number()) + " " + e.description() +
-                               "\r\nwhen opening project element: \r\n" + path +
-                               "\r\nThis name will be set to empty string.";
+      const std::string text = tralvex::ExceptionReport(
+          tralvex::CaughtError(),
+          "when opening project element: \r\n" + path + "\r\nThis name will be set to empty string.");
       consoleLine(text);
       message(text + "\r\n\r\nText of this message is saved in console.");
       host_.setElementPath(element, "");
@@ -64,7 +62,7 @@ void ProjectCommands::save_ProjectElement(ProjectElement element) {
     host_.elementSaved(element);
     consoleLine(" SAVED.");
   } catch (...) {
-    ReRaise(CaughtWorkbenchError(), "Exception when saving \r\n" + path);
+    throw tralvex::CaughtError().WithContext("Exception when saving \r\n" + path);
   }
 }
 
@@ -106,7 +104,7 @@ void ProjectCommands::entity_SelectAndOpen(ProjectElement element) {
     consoleLine("");
     load_ProjectElement(element);
   } catch (...) {
-    ReRaise(CaughtWorkbenchError(), "when Selecting and Open \r\n" + path);
+    throw tralvex::CaughtError().WithContext("when Selecting and Open \r\n" + path);
   }
 }
 
@@ -119,7 +117,7 @@ void ProjectCommands::entity_SelecFileAndSave(ProjectElement element) {
     gui_FixAndDisplayNames();
     save_ProjectElement(element);
   } catch (...) {
-    ReRaise(CaughtWorkbenchError(), "");
+    throw tralvex::CaughtError().WithContext("");
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "common/file_io.h"
 #include "common/text_utils.h"
-#include "engine/diagnostics/errors.h"
+#include "tralvex/engine_error.h"
 
 namespace qelm {
 
@@ -18,8 +18,6 @@ using tralvex::Separator;
 using tralvex::TrimSpaces;
 
 namespace {
-
-constexpr std::int32_t kErrBadFileName = 52;
 
 bool HasDrive(const std::string& name, PathStyle style) {
   if (style == PathStyle::Windows) return name.size() >= 2 && name[1] == ':';
@@ -112,12 +110,12 @@ std::string ReadProjectFile(const std::string& path, std::string& text) {
 EntryKind LookUpEntry(const std::string& path) {
   // A NUL would cut the name short and find some other entry.
   if (path.find('\0') != std::string::npos) {
-    throw tralvex::EngineError(kErrBadFileName, "Bad file name or number");
+    throw tralvex::EngineError(tralvex::kErrBadFileName);
   }
   struct stat st {};
   const int error = tralvex::LookUpPath(path, st);
   if (error == ENOENT) return EntryKind::Missing;
-  if (error != 0) throw tralvex::EngineError(tralvex::kErrPathAccess, "Path/File access error");
+  if (error != 0) throw tralvex::EngineError(tralvex::kErrPathAccess);
   return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::File;
 }
 

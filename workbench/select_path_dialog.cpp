@@ -16,7 +16,7 @@
 #include <algorithm>
 
 #include "common/text_utils.h"
-#include "engine/diagnostics/errors.h"
+#include "tralvex/engine_error.h"
 #include "workbench/dialog_service.h"
 
 namespace qelm {
@@ -166,12 +166,12 @@ void frmSelectPath::SetValues(const std::string& startName, const std::string& p
     listGuard_ = true;
     const bool placed = selectDriveOf(folder) && setFolder(folder);
     listGuard_ = false;
-    if (!placed) throw tralvex::EngineError(tralvex::kErrPathNotFound, "Path not found");
+    if (!placed) throw tralvex::EngineError(tralvex::kErrPathNotFound);
     setPatternText(pattern);
     Dialogs().exec(this);
   } catch (const tralvex::EngineError& e) {
     listGuard_ = false;
-    throw tralvex::EngineError(e.number(), e.description() + "\r\nin frmSelectPaht.SetValues");
+    throw e.WithContext("in frmSelectPaht.SetValues");
   }
 }
 

@@ -1,7 +1,7 @@
 #include "engine/diagnostics/checked_numbers.h"
 
 #include "common/numeric_text.h"
-#include "engine/diagnostics/errors.h"
+#include "engine/base/errors.h"
 
 namespace tralvex {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/schema_places.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/escapes.h"
 
 namespace tralvex {

@@ -8,7 +8,7 @@
 
 #include "common/beneath.h"
 #include "common/file_system.h"
-#include "engine/diagnostics/errors.h"
+#include "engine/base/errors.h"
 
 namespace tralvex {
 
@@ -17,10 +17,6 @@ namespace {
 const std::string kCrLf = "\r\n";
 
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
-
-std::string ExceptionText(const EngineError& e) {
-  return "Exception " + std::to_string(e.number()) + " " + e.description();
-}
 
 // The refusal of a write that does not lie below the result root.
 std::string Refusal(const std::string& root, const std::string& path) {
@@ -32,33 +28,32 @@ std::string Refusal(const std::string& root, const std::string& path) {
 EngineError FileError(int errorCode, bool forFolder) {
   switch (errorCode) {
     case ENOENT:
-      return forFolder ? EngineError(kErrPathNotFound, "Path not found") : EngineError(kErrFileNotFound, "File not found");
+      return EngineError(forFolder ? kErrPathNotFound : kErrFileNotFound);
     case ENOTDIR:
-      return EngineError(kErrPathNotFound, "Path not found");
+      return EngineError(kErrPathNotFound);
     case EEXIST:
-      return EngineError(58, "File already exists");
+      return EngineError(kErrFileExists);
     case ENOSPC:
     case EDQUOT:
-      return EngineError(61, "Disk full");
+      return EngineError(kErrDiskFull);
     case EMFILE:
     case ENFILE:
-      return EngineError(67, "Too many files");
+      return EngineError(kErrTooManyFiles);
     case EWOULDBLOCK:  // a lock held by another opener: the file is shared away
-      return EngineError(70, "Permission denied");
+      return EngineError(kErrPermissionDenied);
     case EINVAL:
-      return EngineError(52, "Bad file name or number");
+      return EngineError(kErrBadFileName);
     case EBADF:
-      return EngineError(kErrBadFileMode, "Bad file mode");
+      return EngineError(kErrBadFileMode);
     case EIO:
-      return EngineError(57, "Device I/O error");
+      return EngineError(kErrDeviceIO);
     default:
-      return EngineError(kErrPathAccess, "Path/File access error");
+      return EngineError(kErrPathAccess);
   }
 }
 
 EngineError FileError(const FileFailure& failure) {
-  const EngineError e = FileError(failure.error, failure.forFolder);
-  return EngineError(e.number(), e.description() + kCrLf + failure.context);
+  return FileError(failure.error, failure.forFolder).WithContext(failure.context);
 }
 
 void RaiseReplaceFailure(const ReplaceOutcome& outcome, const std::string& path) {
@@ -73,8 +68,7 @@ void write_f(const std::string& path, const std::string& text) {
 
 std::string DeleteFile(const std::string& path) {
   if (!HasNul(path) && Files().RemoveAt(AT_FDCWD, path.c_str(), 0) == 0) return {};
-  const EngineError e = FileError(HasNul(path) ? EINVAL : errno);
-  return std::to_string(e.number()) + " " + e.description();
+  return FileError(HasNul(path) ? EINVAL : errno).ToString();
 }
 
 std::string MakeFolder(const std::string& path) { return MakeFolder(path, kNativeStyle); }
@@ -87,13 +81,13 @@ std::string MakeFolder(const std::string& path, PathStyle style) {
   struct stat st {};
   const int lookup = HasNul(path) ? EINVAL : (Files().StatAt(AT_FDCWD, path.c_str(), st, 0) == 0 ? 0 : errno);
   if (lookup != 0 && lookup != ENOENT && lookup != ENOTDIR) {
-    return ExceptionText(FileError(lookup)) + kCrLf + "when checking directory: " + path;
+    return ExceptionReport(FileError(lookup), "when checking directory: " + path);
   }
   if (lookup == 0) {
     if (S_ISDIR(st.st_mode)) return {};
     if (Files().RemoveAt(AT_FDCWD, path.c_str(), 0) != 0) {
       return path + "is a file and I cannot delete it" + kCrLf + "when making it a folder:" + kCrLf +
-             ExceptionText(FileError(errno));
+             ExceptionReport(FileError(errno));
     }
   }
   const bool bareRoot = style == PathStyle::Posix ? path == "/" : path.size() == 2;
@@ -101,7 +95,7 @@ std::string MakeFolder(const std::string& path, PathStyle style) {
   const std::string parentError = MakeFolder(FolderOf(path, style), style);
   if (!parentError.empty()) return parentError;
   if (Files().MakeFolderAt(AT_FDCWD, path.c_str(), 0777) != 0 && !(errno == EEXIST && IsFolder(path))) {
-    return ExceptionText(FileError(errno, true)) + kCrLf + "when creating a folder: " + path;
+    return ExceptionReport(FileError(errno, true), "when creating a folder: " + path);
   }
   return {};
 }
@@ -112,7 +106,7 @@ std::string MakeFolderInResult(const std::string& path, TreeBeneath* resultTree)
   if (relative.empty()) return Refusal(resultTree->root(), path);
   const int error = resultTree->MakeFolders(relative);
   if (LeavesTree(error)) return Refusal(resultTree->root(), NormalizedPath(path));
-  if (error != 0) return ExceptionText(FileError(error, true)) + kCrLf + "when creating a folder: " + path;
+  if (error != 0) return ExceptionReport(FileError(error, true), "when creating a folder: " + path);
   return {};
 }
 
@@ -130,17 +124,16 @@ std::string SaveFileInResult(const std::string& path, const std::string& text, T
     const int folderError = folder.empty() ? 0 : resultTree->MakeFolders(folder);
     if (LeavesTree(folderError)) return Refusal(resultTree->root(), NormalizedPath(path));
     if (folderError != 0) {
-      return ExceptionText(FileError(folderError, true)) + kCrLf + "when creating a folder: " + SplitPath(path).first;
+      return ExceptionReport(FileError(folderError, true), "when creating a folder: " + SplitPath(path).first);
     }
     if (text.empty()) return {};
     const ReplaceOutcome outcome = resultTree->ReplaceFile(relative, text);
     if (LeavesTree(outcome.error)) return Refusal(resultTree->root(), NormalizedPath(path));
     RaiseReplaceFailure(outcome, path);
   } catch (const EngineError& e) {
-    return ExceptionText(e) + kCrLf + "when saving file with name: " + kCrLf + path;
+    return ExceptionReport(e, "when saving file with name: " + kCrLf + path);
   } catch (const std::bad_alloc&) {
-    return ExceptionText(EngineError(kErrOutOfMemory, "Out of memory")) + kCrLf + "when saving file with name: " +
-           kCrLf + path;
+    return ExceptionReport(EngineError(kErrOutOfMemory), "when saving file with name: " + kCrLf + path);
   }
   return {};
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/failure_note.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escapes.h"
@@ -21,6 +21,7 @@ constexpr std::size_t kShowMessageLimit = 1000;
 constexpr std::size_t kSavedErrorLimit = 2000;
 constexpr std::size_t kReportPartLimit = 200;
 constexpr Pos kFragmentReach = 150;
+constexpr const char* kReportHead = "E x c e p t i o n :   ";
 
 // Shows the box through the host; without one the text goes to the console
 // (unless the caller writes it there itself) and to the console object as an
@@ -85,9 +86,8 @@ void EndTextWithReport(std::int32_t number) {
 
 void MessageBoxSavedError(const std::string& context) {
   const Diagnostics& d = State().diag;
-  MessageBox("Exception " + std::to_string(d.savedNumber) + " " + d.savedDescription + kCrLf + "in: " +
-                 d.statusLine.text() + kCrLf + context,
-             kSavedErrorLimit, false);
+  const EngineError saved(d.savedNumber, d.savedDescription);
+  MessageBox(ExceptionReport(saved, "in: " + d.statusLine.text() + kCrLf + context), kSavedErrorLimit, false);
 }
 
 void ShowMessage(const std::string& text) { MessageBox(text, kShowMessageLimit, true); }
@@ -113,13 +113,13 @@ void CatchReport(std::int32_t number, const std::string& description, const std:
   std::string r = ContextReport() + "L o c a t i o n   in catching procedure: \"" + procedure + " is: " + kCrLf +
                   detail + kCrLf;
   if (number == kErrToEvent) {
-    r = "E x c e p t i o n :   " + description + kCrLf + r;
+    r = kReportHead + description + kCrLf + r;
     NoteReportedFailure(number, description, procedure, r);
     ResetQueueAndOutput();
     QueueEvent(r, "exc");
     return;
   }
-  r = "E x c e p t i o n :   " + std::to_string(number) + " " + description + kCrLf + r;
+  r = kReportHead + EngineError(number, description).ToString() + kCrLf + r;
   NoteReportedFailure(number, description, procedure, r);
   EndTextWithReport(number);
   ShowMessage(r);
@@ -128,9 +128,9 @@ void CatchReport(std::int32_t number, const std::string& description, const std:
 
 void DirectReport(std::int32_t number, const std::string& description, const std::string& detail,
                   const std::string& procedure) {
-  const std::string r = "E x c e p t i o n :   " + std::to_string(number) + " " + description + kCrLf +
-                        ContextReport() + "L o c a t i o n :      in catching procedure \"" + procedure + " is: " +
-                        kCrLf + detail + kCrLf;
+  const std::string r = kReportHead + EngineError(number, description).ToString() + kCrLf + ContextReport() +
+                        "L o c a t i o n :      in catching procedure \"" + procedure + " is: " + kCrLf + detail +
+                        kCrLf;
   NoteReportedFailure(number, description, procedure, r);
   EndTextWithReport(number);
   if (number != kErrEndText) ShowMessage(r);

@@ -16,7 +16,6 @@
 #include "common/text_utils.h"
 #include "engine/base/output.h"
 #include "engine/diagnostics/checked_numbers.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/file_errors.h"
 #include "engine/project/result_tree.h"
 #include "engine/runtime/variables.h"
@@ -45,11 +44,8 @@ struct ParsedName {
 
 // Inside a catch block: the caught failure as 2048 with the context line.
 [[noreturn]] void RaiseWrapped(const std::string& context) {
-  const EngineError e = CaughtError();
-  RaiseError2048(std::to_string(e.number()) + " " + e.description() + kCrLf + context);
+  RaiseError2048(CaughtError().WithContext(context).ToString());
 }
-
-EngineError NoOpenFile() { return EngineError(52, "Bad file name or number"); }
 
 // A start or length item: a number when it begins with a digit, otherwise
 // the name of a schema variable holding the number.
@@ -201,7 +197,7 @@ std::string Disk_variables::GetVar(const std::string& full_var_name) {
   try {
     Impl::Slot& slot = impl_->At(k);
     std::int64_t length = parsed.length < 1 ? 1 : parsed.length;
-    if (slot.fd < 0) throw NoOpenFile();
+    if (slot.fd < 0) throw EngineError(kErrBadFileName);
     const std::int64_t size = CurrentSize(slot.fd);
     const std::int64_t start = parsed.start < 1 ? slot.position : parsed.start;
     if (start > size) return {};
@@ -233,7 +229,7 @@ void Disk_variables::OpenFileLen(const std::string& name_with_positions) {
     std::string value = "0";
     if (k != 0) {
       const int fd = impl_->At(k).fd;
-      if (fd < 0) throw NoOpenFile();
+      if (fd < 0) throw EngineError(kErrBadFileName);
       value = std::to_string(CurrentSize(fd));
     }
     SetVariable(target, value);
@@ -271,8 +267,8 @@ void Disk_variables::PutVar(const std::string& full_var_name, const std::string&
     Impl::Slot& slot = impl_->At(k);
     if (slot.mode == "P" || slot.mode == "R") return;
     const std::string text = parsed.length > 0 ? var_value.substr(0, static_cast<std::size_t>(parsed.length)) : var_value;
-    if (parsed.start < 0) throw EngineError(kErrBadRecord, "Bad record number");
-    if (slot.fd < 0) throw NoOpenFile();
+    if (parsed.start < 0) throw EngineError(kErrBadRecord);
+    if (slot.fd < 0) throw EngineError(kErrBadFileName);
     const std::int64_t start = parsed.start != 0 ? parsed.start : slot.position;
     std::size_t done = 0;
     while (done < text.size()) {

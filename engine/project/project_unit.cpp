@@ -17,8 +17,8 @@
 #include "common/file_system.h"
 #include "common/paths.h"
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/file_errors.h"
 #include "engine/driver/run_driver.h"
 #include "engine/project/result_tree.h"
@@ -81,8 +81,7 @@ struct Walk {
 };
 
 [[noreturn]] void RaiseListing(int error, const std::string& folder) {
-  const EngineError e = FileError(error, true);
-  RaiseNumbered(e.description() + kCrLf + "when listing folder: " + folder, e.number());
+  throw FileError(error, true).WithContext("when listing folder: " + folder);
 }
 
 // Whether the folder reached through a link lies in the folder of the given

@@ -11,7 +11,7 @@
 #include "common/file_system.h"
 #include "common/paths.h"
 #include "engine/base/engine_state.h"
-#include "engine/diagnostics/errors.h"
+#include "engine/base/errors.h"
 #include "engine/diagnostics/file_errors.h"
 
 namespace tralvex {
@@ -26,8 +26,7 @@ const std::string kCrLf = "\r\n";
 }
 
 [[noreturn]] void RaiseFileError(int error, bool forFolder, const std::string& context) {
-  const EngineError e = FileError(error, forFolder);
-  throw EngineError(e.number(), e.description() + kCrLf + context);
+  throw FileError(error, forFolder).WithContext(context);
 }
 
 // The path below the contained tree's root, raising when it lies elsewhere.
@@ -116,8 +115,8 @@ int OpenInResultTree(const std::string& path, int flags) {
   Descriptor file(fd);
   struct stat st {};
   if (Files().StatOpen(file.get(), st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
-    throw EngineError(kErrPathAccess, "Path/File access error" + kCrLf + "File " + path + kCrLf +
-                                          "has more than one hard link: it is not written in place.");
+    throw EngineError(kErrPathAccess)
+        .WithContext("File " + path + kCrLf + "has more than one hard link: it is not written in place.");
   }
   return file.take();
 }

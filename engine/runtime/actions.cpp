@@ -4,8 +4,8 @@
 
 #include "common/letter_case.h"
 #include "common/text_utils.h"
+#include "engine/base/errors.h"
 #include "engine/base/output.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/action_names.h"
 #include "engine/runtime/byte_actions.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "common/numeric_text.h"
+#include "engine/base/errors.h"
 #include "engine/diagnostics/checked_numbers.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/runtime/variables.h"
@@ -32,17 +32,19 @@ std::int64_t SignAndMagnitude(std::int64_t b1, std::int64_t b2, std::int64_t b3,
   return b1 > 127 ? -magnitude : magnitude;
 }
 
-void ReadBytes(const ActionRecord& entry, const std::string& op1) {
+// Reads the bytes the action names; false when "upto" has nothing to read up
+// to (the status line says so).
+bool ReadBytes(const ActionRecord& entry, const std::string& op1) {
   EngineState& s = State();
   TextCursor& c = s.cursor;
   const std::string& t = entry.actionType;
   if (t == "upto") {
     if (op1.empty()) {
       s.diag.statusLine = "Empty \"UpTo\" character or string.";
-      throw EngineError(0, "");
+      return false;
     }
     FindToken(op1);
-    return;
+    return true;
   }
   if (!entry.operand1.empty()) c.position = ToWholeNumber(entry.operand1);
   const std::string& text = c.text;
@@ -58,14 +60,14 @@ void ReadBytes(const ActionRecord& entry, const std::string& op1) {
     CodeAt(text, p);
     c.tokenText.assign(1, text[static_cast<std::size_t>(p - 1)]);
     c.position = p + 1;
-    return;
+    return true;
   }
   if (t == "2chars") {
     need(p + 1);
     CodeAt(text, p);
     c.tokenText = text.substr(static_cast<std::size_t>(p - 1), 2);
     c.position = p + 2;
-    return;
+    return true;
   }
   if (t.rfind("str", 0) == 0) {
     const std::int32_t n = ToWholeNumber(std::string_view(t).substr(3));
@@ -74,7 +76,7 @@ void ReadBytes(const ActionRecord& entry, const std::string& op1) {
     CodeAt(text, p);
     c.tokenText = text.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n));
     c.position = p + n;
-    return;
+    return true;
   }
   if (t == "byte") {
     need(p);
@@ -94,6 +96,7 @@ void ReadBytes(const ActionRecord& entry, const std::string& op1) {
   }
   c.tokenText = std::to_string(value);
   c.position = p + advance;
+  return true;
 }
 
 // An octal or hexadecimal literal; a text that begins with "&" names its own base.
@@ -113,13 +116,14 @@ bool IsByteAction(const std::string& t) {
 }
 
 void RunByteAction(const ActionRecord& entry, const std::string& op1) {
+  // A failure without a host error of its own shows as number 0.
+  EngineError failure(kErrNone, "");
   try {
-    ReadBytes(entry, op1);
+    if (ReadBytes(entry, op1)) return;
   } catch (...) {
-    const EngineError error = CaughtError();
-    RaiseError2048(Join({"Original exc. ", std::to_string(error.number()), " ", error.description(),
-                         "\r\nin Vantor's byte operations."}));
+    failure = CaughtError();
   }
+  RaiseError2048("Original exc. " + failure.WithContext("in Vantor's byte operations.").ToString());
 }
 
 void RunConversion(const ActionRecord& entry) {

@@ -1,8 +1,8 @@
 #include "engine/runtime/embedded_commands.h"
 
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/output.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/action_names.h"
 
 namespace tralvex {

@@ -18,7 +18,6 @@
 #include "common/text_utils.h"
 #include "engine/base/engine_state.h"
 #include "engine/diagnostics/checked_numbers.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/variables.h"
 
@@ -40,7 +39,7 @@ class Budget {
   // count pieces of `length` characters each.
   void Produce(std::int64_t count, std::size_t length) {
     if (count <= 0 || length == 0) return;
-    if (count > left_ / static_cast<std::int64_t>(length)) RaiseNumbered("Out of memory", kErrOutOfMemory);
+    if (count > left_ / static_cast<std::int64_t>(length)) throw EngineError(kErrOutOfMemory);
     left_ -= count * static_cast<std::int64_t>(length);
   }
 

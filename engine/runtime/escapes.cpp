@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "common/text_utils.h"
+#include "engine/base/errors.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/errors.h"
 
 namespace tralvex {
 namespace {

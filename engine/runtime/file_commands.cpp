@@ -92,7 +92,7 @@ void WriteInResult(const std::string& value, Write write) {
     try {
       error = write(path, ContainedResultTree());
     } catch (const EngineError& e) {
-      error = "Exception " + std::to_string(e.number()) + " " + e.description();
+      error = ExceptionReport(e);
     }
   }
   if (error.empty()) return;

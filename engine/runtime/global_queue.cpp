@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/diagnostics/errors.h"
+#include "engine/base/errors.h"
 
 namespace tralvex {
 namespace {

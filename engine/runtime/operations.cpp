@@ -10,7 +10,6 @@
 #include "common/numeric_text.h"
 #include "engine/base/engine_state.h"
 #include "engine/diagnostics/checked_numbers.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"
 
@@ -24,11 +23,6 @@ constexpr std::string_view kNeedsB = "12648+-*/\\%^|:!><";
 constexpr std::string_view kNeedsNumericA = "+-*/\\%^|:!><";
 
 bool In(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
-
-// A failure of operand conversion, raised with its own message (not wrapped).
-struct OperandFailure {
-  std::string message;
-};
 
 struct Operands {
   std::string name;
@@ -64,25 +58,28 @@ void ToOperandNumber(const std::string& text, char op, double& real, std::int32_
   else whole = ToWholeNumber(number);
 }
 
-void PrepareOperands(Operands& o, char op) {
+// Reads the operands the operator needs. An operand that is not a number
+// comes back as the message of its failure (empty when all are ready).
+std::string PrepareOperands(Operands& o, char op) {
   o.b = Operand2Text(o.operand2, o.mode2);
   if (In(kNeedsB, op)) {
     if (!NumberOf(o.b)) {
-      throw OperandFailure{" In operation: \"" + o.name + "\",\r\n Operand 2: " + o.operand2 + "\r\n has value: " +
-                           o.b + "\r\n which is not a long or double number.\r\n" +
-                           (o.mode2 != "p" ? "Operand 2 came from the (unescaped)string.\r\n"
-                                           : "Operand 2 is a variable or numeric constant.\r\n")};
+      return " In operation: \"" + o.name + "\",\r\n Operand 2: " + o.operand2 + "\r\n has value: " + o.b +
+             "\r\n which is not a long or double number.\r\n" +
+             (o.mode2 != "p" ? "Operand 2 came from the (unescaped)string.\r\n"
+                             : "Operand 2 is a variable or numeric constant.\r\n");
     }
     ToOperandNumber(o.b, op, o.realB, o.B);
   }
   if (In(kNeedsA, op)) o.a = GetVariable(o.v);
   if (In(kNeedsNumericA, op)) {
     if (!NumberOf(o.a)) {
-      throw OperandFailure{" In operation: " + o.name + ",\r\n Operand 1: " + o.v + "\r\n has value: " + o.a +
-                           "\r\n which is not a long or double number."};
+      return " In operation: " + o.name + ",\r\n Operand 1: " + o.v + "\r\n has value: " + o.a +
+             "\r\n which is not a long or double number.";
     }
     ToOperandNumber(o.a, op, o.realA, o.A);
   }
+  return {};
 }
 
 std::string Chr(std::int64_t code) {
@@ -218,18 +215,19 @@ bool PerformOperation(const std::string& name, const std::string& operand2, cons
   const char op = name[0];
   if (!In(kOperators, op)) return false;
   Operands o{name, operand2, mode2, {}, name.size() > 1 ? name.substr(1) : "token", {}, 0, 0, 0, 0};
+  // An operand that is not a number fails with its own message, not wrapped.
+  std::string notANumber;
   try {
-    PrepareOperands(o, op);
-    if (Apply(op, o) && State().flags.programDebug) IndentedTrace(o.v + "=" + GetVariable(o.v), true);
-  } catch (const OperandFailure& failure) {
-    RaiseError2048(failure.message);
+    notANumber = PrepareOperands(o, op);
+    if (notANumber.empty() && Apply(op, o) && State().flags.programDebug)
+      IndentedTrace(o.v + "=" + GetVariable(o.v), true);
   } catch (...) {
     const EngineError error = CaughtError();
     SaveError(error.number(), error.description());
-    RaiseError2048(std::to_string(error.number()) + " " + error.description() + "\r\nIn Operation: \"" + name +
-                   "\"\r\nOperand 1 `" + o.v + "` Operand 2=`" + operand2 + "`\r\nLocation in procedure: " +
-                   State().diag.statusLine.text() + "\r\n");
+    RaiseError2048(error.ToString() + "\r\nIn Operation: \"" + name + "\"\r\nOperand 1 `" + o.v + "` Operand 2=`" +
+                   operand2 + "`\r\nLocation in procedure: " + State().diag.statusLine.text() + "\r\n");
   }
+  if (!notANumber.empty()) RaiseError2048(notANumber);
   return true;
 }
 

@@ -5,8 +5,8 @@
 
 #include "common/text_utils.h"
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/keyword_index.h"
 #include "engine/runtime/separator_index.h"

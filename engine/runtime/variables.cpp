@@ -7,7 +7,6 @@
 #include "engine/base/engine_state.h"
 #include "engine/base/step_gate.h"
 #include "engine/diagnostics/checked_numbers.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/predefined_variables.h"
 
 namespace tralvex {

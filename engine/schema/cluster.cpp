@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/schema_places.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/escapes.h"
 #include "engine/schema/schema_chars.h"
 
@@ -74,8 +74,7 @@ Cluster ParseCluster(char separator) {
   try {
     ReadParts(cluster, separator);
   } catch (...) {
-    const EngineError error = CaughtError();
-    throw EngineError(error.number(), error.description() + "\r\nwhen parsing Cluster.");
+    throw CaughtError().WithContext("when parsing Cluster.");
   }
   return cluster;
 }

@@ -6,9 +6,9 @@
 
 #include "common/numeric_text.h"
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/schema_places.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/clause_actions.h"

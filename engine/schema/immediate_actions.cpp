@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/schema_places.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/cursor.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/global_queue.h"

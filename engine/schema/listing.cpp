@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/escapes.h"
 #include "engine/schema/state_registry.h"
 

@@ -4,16 +4,15 @@
 #include <string>
 
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/base/schema_places.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/diagnostics/reports.h"
 
 namespace tralvex {
 
 namespace {
 
-constexpr std::int32_t kSubscriptOutOfRange = 9;
 constexpr std::int32_t kStateNonSpecified = 6;
 constexpr std::int32_t kMaxOrphanRegistry = 1011;
 constexpr const char* kNonSpecifiedName = "-n";
@@ -79,7 +78,7 @@ std::int32_t FindState(const std::string& name) {
 
 std::int32_t RegisterState(const std::string& name) {
   CompiledSchema& schema = State().schema;
-  if (schema.stateCount() >= kMaxStates) RaiseNumbered("Subscript out of range", kSubscriptOutOfRange);
+  if (schema.stateCount() >= kMaxStates) throw EngineError(kErrSubscriptOutOfRange);
   FindState(name);  // brings the map up to date before it is extended
   schema.states.push_back(name);
   schema.stateIndex.emplace(name, schema.stateCount());

@@ -5,7 +5,6 @@
 #include "engine/base/engine_state.h"
 #include "engine/base/output.h"
 #include "engine/core/recording_host.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/schema/listing.h"
 

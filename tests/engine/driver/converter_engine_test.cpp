@@ -15,7 +15,6 @@
 
 #include "engine/base/engine_state.h"
 #include "engine/core/recording_host.h"
-#include "engine/diagnostics/errors.h"
 #include "engine/runtime/global_queue.h"
 
 namespace tralvex {
