@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/file_io.h"
+#include "tralvex/engine_error.h"
 #include "tralvex/schema_check.h"
 
 namespace tralvex::cli {

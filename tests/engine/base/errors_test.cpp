@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/raised.h"
 #include "engine/base/engine_state.h"
+#include "support/raised.h"
 
 namespace tralvex {
 namespace {
