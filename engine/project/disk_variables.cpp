@@ -14,6 +14,7 @@
 #include "common/file_system.h"
 #include "common/numeric_text.h"
 #include "common/text_utils.h"
+#include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/diagnostics/checked_numbers.h"
 #include "engine/diagnostics/file_errors.h"

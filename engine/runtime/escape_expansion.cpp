@@ -17,6 +17,7 @@
 #include "common/numeric_text.h"
 #include "common/text_utils.h"
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/diagnostics/checked_numbers.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/variables.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/core/recording_host.h"
 #include "engine/runtime/global_queue.h"

@@ -14,6 +14,7 @@
 #include "support/worked_example.h"
 
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/core/recording_host.h"
 #include "engine/runtime/global_queue.h"
 
