@@ -2,7 +2,9 @@
 
 // MainForm, the one main window of the workbench: it owns the engine and the
 // console sink, runs conversions from disk and from the screen, and shows the
-// console, the element pages, the listings and the help view.
+// console, the element pages, the listings and the help view. Its members are
+// defined in main_form.cpp (start-up, timers, end) and in one
+// main_form_<part>.cpp per concern, each saying at its top what it holds.
 
 #include <QFont>
 #include <QMainWindow>
@@ -225,6 +227,9 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   // stack the engine is neither replaced nor dropped.
   template <typename Call>
   void runEngine(Call call);
+  // Run Schema / Run Source: the SCHEMA or SOURCE page's text run from the
+  // screen by the engine as it stands (started when there is none).
+  void runPageOnScreen(const std::string& which, const std::string& location);
   // One engine Go, with the failure line shown when it ends with a failure report.
   void runGo(const std::string& entry, const std::string& text, const std::string& fromDisk,
              const std::string& save);

@@ -150,29 +150,21 @@ void MainForm::Go__OnScreen(const std::string& which) {
   gui_SetCurrentElementAndTabTo("RESULT");
 }
 
-void MainForm::mnuRunSchema_Click() {
-  handle("In Run Schema.", [this] {
+void MainForm::runPageOnScreen(const std::string& which, const std::string& location) {
+  handle(location, [this, &which] {
     if (!gui_ResolveUnsavedEdits({"RESULT"})) return;
     gui_StartRunReport();
     mode_Set("PROCESSING", "");
     compiler_StartIfNone();
     send_DebugAndSuspendToDll();
-    Go__OnScreen("SCHEMA");
+    Go__OnScreen(which);
     mode_Set("EDIT", "");
   });
 }
 
-void MainForm::mnuRunSource_Click() {
-  handle("In menu Run Source.", [this] {
-    if (!gui_ResolveUnsavedEdits({"RESULT"})) return;
-    gui_StartRunReport();
-    mode_Set("PROCESSING", "");
-    compiler_StartIfNone();
-    send_DebugAndSuspendToDll();
-    Go__OnScreen("SOURCE");
-    mode_Set("EDIT", "");
-  });
-}
+void MainForm::mnuRunSchema_Click() { runPageOnScreen("SCHEMA", "In Run Schema."); }
+
+void MainForm::mnuRunSource_Click() { runPageOnScreen("SOURCE", "In menu Run Source."); }
 
 void MainForm::mnuRunWithoutReset_Click() {
   handle("In menu Run Without Reset.", [this] {
