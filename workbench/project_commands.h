@@ -3,6 +3,7 @@
 // The Project, Schema and Source menu commands and the project operations
 // they share. The main window implements ProjectHost; ProjectCommands keeps
 // the texts of the preferences and project files as last read or written.
+// The element operations are defined in project_commands_elements.cpp.
 
 #include <memory>
 #include <string>
