@@ -5,7 +5,7 @@
 #include "common/letter_case.h"
 #include "common/text_utils.h"
 #include "engine/base/output.h"
-#include "engine/diagnostics/errors.h"
+#include "engine/base/errors.h"
 #include "engine/runtime/streams.h"
 #include "engine/runtime/nest_indent.h"
 #include "engine/runtime/operand_mode.h"
