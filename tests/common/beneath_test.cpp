@@ -11,9 +11,9 @@
 #include <fstream>
 
 #include "common/descriptor.h"
+#include "support/deep_tree.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
-#include "support/deep_tree.h"
 
 namespace tralvex {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "common/file_io.h"
 #include "engine/diagnostics/file_errors.h"
-#include "support/temp_folder.h"
 #include "limits/limits_fixture.h"
+#include "support/temp_folder.h"
 
 namespace tralvex::limits {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "common/file_io.h"
 #include "engine/diagnostics/file_errors.h"
+#include "limits/limits_fixture.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_folder.h"
-#include "limits/limits_fixture.h"
 
 namespace tralvex::limits {
 namespace {

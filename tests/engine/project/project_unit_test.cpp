@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "engine/project/project_fixture.h"
 #include "support/faulty_file_system.h"
 #include "support/raised.h"
-#include "engine/project/project_fixture.h"
 
 namespace tralvex {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "common/file_io.h"
 #include "engine/diagnostics/file_errors.h"
-#include "support/temp_folder.h"
 #include "support/console_capture.h"
+#include "support/temp_folder.h"
 #include "tralvex/converter_engine.h"
 
 namespace tralvex {

@@ -6,8 +6,8 @@
 
 #include "common/file_io.h"
 #include "engine/diagnostics/file_errors.h"
-#include "support/raised.h"
 #include "engine/project/project_fixture.h"
+#include "support/raised.h"
 
 namespace tralvex {
 namespace {
