@@ -10,7 +10,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/base/run_clock.h"
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/file_errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/project/project_unit.h"
 #include "engine/project/result_tree.h"

@@ -16,8 +16,8 @@
 #include "common/text_utils.h"
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
-#include "engine/diagnostics/checked_numbers.h"
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/checked_numbers.h"
+#include "engine/base/file_errors.h"
 #include "engine/project/result_tree.h"
 #include "engine/runtime/variables.h"
 

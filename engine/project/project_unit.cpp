@@ -19,7 +19,7 @@
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/file_errors.h"
 #include "engine/driver/run_driver.h"
 #include "engine/project/result_tree.h"
 #include "engine/project/unit_file.h"

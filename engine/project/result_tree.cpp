@@ -12,7 +12,7 @@
 #include "common/paths.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/file_errors.h"
 
 namespace tralvex {
 

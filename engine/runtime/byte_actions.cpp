@@ -7,7 +7,7 @@
 
 #include "common/numeric_text.h"
 #include "engine/base/errors.h"
-#include "engine/diagnostics/checked_numbers.h"
+#include "engine/base/checked_numbers.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/runtime/variables.h"

@@ -18,7 +18,7 @@
 #include "common/text_utils.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
-#include "engine/diagnostics/checked_numbers.h"
+#include "engine/base/checked_numbers.h"
 #include "engine/runtime/escapes.h"
 #include "engine/runtime/variables.h"
 

@@ -10,7 +10,7 @@
 #include "engine/base/engine_state.h"
 #include "engine/base/output.h"
 #include "engine/base/schema_places.h"
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/file_errors.h"
 #include "engine/project/result_tree.h"
 #include "engine/runtime/variables.h"
 

@@ -10,7 +10,7 @@
 #include "common/numeric_text.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
-#include "engine/diagnostics/checked_numbers.h"
+#include "engine/base/checked_numbers.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/listing.h"
 

@@ -3,7 +3,7 @@
 #include "common/numeric_text.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/version.h"
-#include "engine/diagnostics/checked_numbers.h"
+#include "engine/base/checked_numbers.h"
 #include "engine/project/project_unit.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/interpreter.h"

@@ -7,7 +7,7 @@
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/checked_numbers.h"
+#include "engine/base/checked_numbers.h"
 #include "engine/runtime/predefined_variables.h"
 
 namespace tralvex {

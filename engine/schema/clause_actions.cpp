@@ -10,7 +10,7 @@
 #include "engine/base/engine_state.h"
 #include "engine/base/schema_places.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/checked_numbers.h"
+#include "engine/base/checked_numbers.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/schema/cluster.h"
 #include "engine/schema/compiler.h"

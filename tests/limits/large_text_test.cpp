@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/file_io.h"
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/file_errors.h"
 #include "limits/limits_fixture.h"
 #include "support/temp_folder.h"
 

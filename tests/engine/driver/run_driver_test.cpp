@@ -10,7 +10,7 @@
 #include "engine/base/engine_state.h"
 #include "engine/base/run_clock.h"
 #include "engine/core/recording_host.h"
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/file_errors.h"
 #include "support/temp_folder.h"
 #include "tralvex/converter_engine.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_io.h"
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/file_errors.h"
 #include "engine/project/project_fixture.h"
 #include "support/faulty_file_system.h"
 #include "support/raised.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/file_io.h"
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/file_errors.h"
 #include "support/console_capture.h"
 #include "support/temp_folder.h"
 #include "tralvex/converter_engine.h"

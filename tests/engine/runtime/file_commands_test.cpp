@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/file_io.h"
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/file_errors.h"
 #include "engine/project/project_fixture.h"
 #include "support/raised.h"
 

@@ -1,4 +1,4 @@
-#include "engine/diagnostics/checked_numbers.h"
+#include "engine/base/checked_numbers.h"
 
 #include <gtest/gtest.h>
 

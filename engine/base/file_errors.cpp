@@ -1,4 +1,4 @@
-#include "engine/diagnostics/file_errors.h"
+#include "engine/base/file_errors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
