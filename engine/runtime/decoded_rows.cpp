@@ -4,11 +4,11 @@
 
 #include "common/letter_case.h"
 #include "common/text_utils.h"
-#include "engine/base/output.h"
 #include "engine/base/errors.h"
-#include "engine/runtime/streams.h"
+#include "engine/base/output.h"
 #include "engine/runtime/nest_indent.h"
 #include "engine/runtime/operand_mode.h"
+#include "engine/runtime/streams.h"
 
 namespace tralvex {
 namespace {
@@ -65,8 +65,9 @@ void DecodedRows::Build(const EngineState& s) {
     if (e.firstAction == 0) continue;
     for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
       const ActionRecord& row = s.schema.actions[static_cast<std::size_t>(a)];
-      if (row.kind == s.alphabet.Event && ops_[static_cast<std::size_t>(a)] != RowOp::RaiseToken)
-        statements_[n].otherEvents = true;
+      if (row.kind != s.alphabet.Event) continue;
+      statements_[n].noEvents = false;
+      if (ops_[static_cast<std::size_t>(a)] != RowOp::RaiseToken) statements_[n].otherEvents = true;
     }
   }
 }

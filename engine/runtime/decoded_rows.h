@@ -30,6 +30,8 @@ struct StatementRows {
   // Some action raises an event that the per-token path does not complete
   // itself (a type other than "d", an expanded operand or "exc").
   bool otherEvents = false;
+  // No action raises an event: the rows may run straight from the table.
+  bool noEvents = true;
 };
 
 // The decoded rows of the action table, valid for one schema generation and

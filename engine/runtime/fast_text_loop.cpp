@@ -41,16 +41,6 @@ enum StopBits : std::uint8_t { kQuote = 1, kSeparatorStart = 2, kNative = 4 };
 
 bool IsCaseCode(const std::string& code) { return code.size() == 1 && (code[0] == 'U' || code[0] == 'L'); }
 
-bool CaseSensitiveFor(const Settings& settings, TokenKind kind) {
-  switch (kind) {
-    case TokenKind::Separator: return settings.separator_case_sensetive;
-    case TokenKind::Keyword: return settings.keyword_case_sensetive;
-    case TokenKind::Word: return settings.word_case_sensetive;
-    case TokenKind::Identifier: return settings.p_id_is_case_sensetive;
-    default: return true;
-  }
-}
-
 bool IsTypeCharacter(char c) { return std::string_view("$@%&!#").find(c) != std::string_view::npos; }
 
 class FastTextSteps {
@@ -81,6 +71,10 @@ class FastTextSteps {
   bool stored_ = true;
 
   bool allowed_ = false;
+  // A statement recognised with the queue empty whose rows are not queued
+  // yet: they run straight from the action table, as they would come off
+  // the queue, and are queued only if anything else has to see them.
+  const EventStatement* pending_ = nullptr;
   bool yielded_ = false;      // the host ran during the scan of this token
   bool consoleEcho_ = false;  // "&" also writes to a bound console
   const DecodedRows* rows_ = nullptr;
@@ -88,20 +82,36 @@ class FastTextSteps {
 
   const SeparatorList* separators_ = nullptr;  // null: look it up again
   std::uint64_t separatorsNest_ = 0;           // the nest generation it was looked up for
-  std::uint64_t stopFor_ = 0;  // the stamp of the list the stop table was made for
-  bool stopNative_ = false;
-  bool stopStrings_ = false;
-  std::array<std::uint8_t, 256> stop_{};
   std::string lowered_;
 
-  // The candidates of the last top state seen, per built-in token kind; a
-  // list never changes while its schema stands, so its items stay put.
+  // The candidates per built-in token kind and top state, as far as asked;
+  // a list never changes while its schema stands, so its items stay put.
   struct CandidateSpan {
-    std::int32_t top = -1;
     const TopCandidate* first = nullptr;
     std::size_t count = 0;
+    bool known = false;
   };
-  std::array<CandidateSpan, kBuiltInTokenKinds> candidates_{};
+  std::array<std::vector<CandidateSpan>, kBuiltInTokenKinds> candidates_;
+
+  // Stop tables of the separator lists met lately, by the list's stamp.
+  struct StopTable {
+    std::uint64_t stamp = 0;
+    bool native = false;
+    bool strings = false;
+    std::array<std::uint8_t, 256> bits{};
+  };
+  static constexpr std::size_t kStopTables = 8;
+  std::array<StopTable, kStopTables> stopTables_;
+  const std::uint8_t* stop_ = nullptr;
+
+  // Settings the per-token path reads; they change only through the
+  // general routines or the host, after which Refresh reads them again.
+  const KeywordSet* keywords_ = nullptr;
+  bool keywordsOn_ = false;
+  bool keywordExact_ = true;
+  bool typeCharacters_ = false;
+  bool numbers_ = false;
+  std::array<bool, kBuiltInTokenKinds + 1> caseSensitive_{};
 
   // --- the token ---
 
@@ -134,26 +144,37 @@ class FastTextSteps {
   bool Refresh() {
     separators_ = nullptr;
     const RunFlags& f = s_.flags;
+    const Settings& settings = s_.settings;
+    if (countdown_ <= 0) countdown_ = kGatesPerYield;
+    if (f.endOfText || f.suspended) Attention();
     allowed_ = !f.debug && !f.detailedDebug && !f.generalPath && !f.suspended && !f.endOfText &&
-               !s_.settings.each_char_is_separator && !SeparatorsNeedExpansion() && !KeywordsNeedExpansion();
+               !settings.each_char_is_separator && !SeparatorsNeedExpansion() && !KeywordsNeedExpansion();
     if (!allowed_) return false;
     rows_ = &CurrentDecodedRows(s_);
     const OutputBinding& out = s_.output;
-    consoleEcho_ = s_.settings.output_text_to_console && (out.desktopMode ? out.console != nullptr : out.web != nullptr);
-    for (CandidateSpan& span : candidates_) span.top = -1;
+    consoleEcho_ = settings.output_text_to_console && (out.desktopMode ? out.console != nullptr : out.web != nullptr);
+    keywords_ = &CurrentKeywordSet();
+    keywordsOn_ = settings.p_keywords_enabled;
+    keywordExact_ = settings.keyword_case_sensetive;
+    typeCharacters_ = settings.p_recognize_vbtype_decl_chars;
+    numbers_ = settings.recognize_numbers;
+    caseSensitive_.fill(true);
+    caseSensitive_[static_cast<std::size_t>(TokenKind::Separator)] = settings.separator_case_sensetive;
+    caseSensitive_[static_cast<std::size_t>(TokenKind::Keyword)] = settings.keyword_case_sensetive;
+    caseSensitive_[static_cast<std::size_t>(TokenKind::Word)] = settings.word_case_sensetive;
+    caseSensitive_[static_cast<std::size_t>(TokenKind::Identifier)] = settings.p_id_is_case_sensetive;
+    for (auto& spans : candidates_) spans.clear();
     return true;
   }
 
-  // The fast half of a step gate; when it says so, the gate proper must run.
-  bool GateDue() {
-    if (s_.flags.endOfText || s_.flags.suspended) return true;
-    if (--countdown_ > 0) return false;
-    countdown_ = kGatesPerYield;
-    return true;
-  }
+  // A gate is due every kGatesPerYield gates, and at the next one after
+  // anything that may have ended the text or suspended the engine.
+  bool GateDue() { return --countdown_ <= 0; }
+  void Attention() { countdown_ = 1; }
 
   // The gate proper, yield included; true when the text must end.
   bool GateNow() {
+    countdown_ = kGatesPerYield;
     Store();
     const bool ended = StepGateNow();
     Refresh();
@@ -164,7 +185,8 @@ class FastTextSteps {
 
   bool Steps() {
     for (;;) {
-      if (!s_.queue.entries.empty()) RunQueue();
+      if (pending_ != nullptr) RunPending();
+      else if (!s_.queue.entries.empty()) RunQueue();
       if (s_.flags.endOfText || !allowed_) return RestOfPass();
       if (!ReadToken()) {
         FindToken("");
@@ -177,14 +199,49 @@ class FastTextSteps {
         Refresh();
       }
       if (allowed_) {
-        Recognise();
+        Recognise(s_.queue.entries.empty());
       } else {
         Store();
         proc_Instruction();
       }
-      if (GateDue() && GateNow()) return true;
-      if (!allowed_) return false;
+      if (GateDue()) {
+        QueuePending();
+        if (GateNow()) return true;
+      }
+      if (!allowed_) {
+        QueuePending();
+        return false;
+      }
     }
+  }
+
+  // Queues the pending rows as recognition would have: last to first.
+  void QueuePending() {
+    if (pending_ == nullptr) return;
+    QueueRows(pending_->firstAction, pending_->lastAction);
+    pending_ = nullptr;
+  }
+
+  void QueueRows(std::int32_t first, std::int32_t last) {
+    auto& entries = s_.queue.entries;
+    for (std::int32_t a = last; a >= first; --a) entries.push_back(QueueEntry{a, -1});
+  }
+
+  // The pending rows, as proc_Queue would run them off the queue: a gate
+  // before each and one after the last. A row that is not for the fast
+  // path, or a gate that is due, puts the rest on the queue for proc_Queue.
+  void RunPending() {
+    const EventStatement& e = *pending_;
+    pending_ = nullptr;
+    for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
+      if (!RunsFast(QueueEntry{a, -1}) || GateDue()) {
+        QueueRows(a, e.lastAction);
+        return GeneralQueue();
+      }
+      s_.queue.lastTakenAction = a;
+      RunRow(a);
+    }
+    if (GateDue()) GateNow();
   }
 
   // The rest of a pass through the general routines, from the token on.
@@ -201,8 +258,9 @@ class FastTextSteps {
   // fast path does not run itself go, with the rest of the queue, to proc_Queue.
   void RunQueue() {
     auto& entries = s_.queue.entries;
+    if (!s_.queue.skipMode.empty()) return GeneralQueue();
     for (;;) {
-      if (!allowed_ || !s_.queue.skipMode.empty()) return GeneralQueue();
+      if (!allowed_) return GeneralQueue();
       if (entries.empty()) {
         // proc_Queue asks the gate once more before it sees the queue empty.
         if (GateDue()) GateNow();
@@ -271,6 +329,7 @@ class FastTextSteps {
         break;
       case RowOp::End:
         s_.flags.endOfText = true;
+        Attention();
         break;
       case RowOp::Nothing:
       case RowOp::General:
@@ -282,7 +341,13 @@ class FastTextSteps {
   // "&" straight into the result (RunsFast saw no stream and no pending break).
   void Emit(std::string_view text) {
     if (consoleEcho_ && !text.empty()) WriteRaw(std::string(text));
-    s_.output.resultText.append(text);
+    std::string& result = s_.output.resultText;
+    // Most tokens are a few bytes: appended byte by byte they need no call.
+    if (text.size() <= 4) {
+      for (const char c : text) result.push_back(c);
+    } else {
+      result.append(text);
+    }
   }
 
   // The raised event's text and type become the token, which is recognised
@@ -305,15 +370,19 @@ class FastTextSteps {
     separatorsNest_ = s_.nest.generation;
     const bool native = s_.settings.native_separators;
     const bool strings = s_.settings.recongnize_strings;
-    if (separators_->stamp == stopFor_ && native == stopNative_ && strings == stopStrings_) return;
-    stopFor_ = separators_->stamp;
-    stopNative_ = native;
-    stopStrings_ = strings;
-    for (std::size_t b = 0; b < stop_.size(); ++b) {
+    const std::uint64_t stamp = separators_->stamp;
+    // Stamps step by 2^32, so these bits tell recent lists apart.
+    StopTable& table = stopTables_[(stamp >> 32) % kStopTables];
+    stop_ = table.bits.data();
+    if (table.stamp == stamp && table.native == native && table.strings == strings) return;
+    table.stamp = stamp;
+    table.native = native;
+    table.strings = strings;
+    for (std::size_t b = 0; b < table.bits.size(); ++b) {
       std::uint8_t bits = separators_->byFirstByte[b].empty() ? 0 : kSeparatorStart;
       if (native && b < 33) bits |= kNative;
       if (strings && b == '"') bits |= kQuote;
-      stop_[b] = bits;
+      table.bits[b] = bits;
     }
   }
 
@@ -400,19 +469,19 @@ class FastTextSteps {
     std::string_view word(data + start, end - start);
     c_.position = static_cast<Pos>(end) + 1;
     c_.endOfTextCount = 0;
-    if (settings.p_keywords_enabled) {
+    if (keywordsOn_) {
       std::string_view compared = word;
-      if (!settings.keyword_case_sensetive) {
+      if (!keywordExact_) {
         LowerInto(word, lowered_);
         compared = lowered_;
       }
-      if (IsKeyword(compared)) {
+      if (keywords_->Contains(compared)) {
         SetToken(word, TokenKind::Keyword);
         ApplyCase(settings.tz_keyword_case);
         return;
       }
     }
-    if (settings.p_recognize_vbtype_decl_chars) {
+    if (typeCharacters_) {
       if (word.size() >= 2 && IsTypeCharacter(word.back())) {
         c_.p_vbtype.assign(1, word.back());
         word.remove_suffix(1);
@@ -420,7 +489,7 @@ class FastTextSteps {
         c_.p_vbtype.clear();
       }
     }
-    if (!settings.recognize_numbers) {
+    if (!numbers_) {
       SetToken(word, TokenKind::Word);
       ApplyCase(settings.tz_word_case);
     } else if (word[0] >= '0' && word[0] <= '9') {
@@ -440,11 +509,14 @@ class FastTextSteps {
     if (kind_ == TokenKind::Other || nest.depth < 1 || static_cast<std::size_t>(nest.depth) >= nest.levels.size())
       return -1;
     const std::int32_t top = nest.levels[static_cast<std::size_t>(nest.depth)];
-    CandidateSpan& span = candidates_[static_cast<std::size_t>(kind_)];
-    if (span.top != top) {
+    if (top < 0 || top > kMaxStates) return -1;
+    std::vector<CandidateSpan>& spans = candidates_[static_cast<std::size_t>(kind_)];
+    if (static_cast<std::size_t>(top) >= spans.size()) spans.resize(static_cast<std::size_t>(top) + 1);
+    CandidateSpan& span = spans[static_cast<std::size_t>(top)];
+    if (!span.known) {
       const std::vector<TopCandidate>* list = CandidatesAtTop(kind_, top);
       if (list == nullptr) return -1;
-      span = CandidateSpan{top, list->data(), list->size()};
+      span = CandidateSpan{list->data(), list->size(), true};
     }
     const auto& statements = s_.schema.statements;
     const std::string_view token = TokenText();
@@ -455,7 +527,7 @@ class FastTextSteps {
         case TopTest::Always:
           return candidate.statement;
         case TopTest::Literal:
-          if (CaseSensitiveFor(s_.settings, kind_) ? e.pattern == token : EqualIgnoringCase(e.pattern, token))
+          if (caseSensitive_[static_cast<std::size_t>(kind_)] ? e.pattern == token : EqualIgnoringCase(e.pattern, token))
             return candidate.statement;
           break;
         case TopTest::General:
@@ -465,7 +537,8 @@ class FastTextSteps {
     return -1;  // unrecognised: the general routine reports it
   }
 
-  void Recognise() {
+  // `mayDefer`: the queue is empty, so the rows may stay pending.
+  void Recognise(bool mayDefer = false) {
     const std::int32_t n = FirstMatch();
     auto& entries = s_.queue.entries;
     const EventStatement* e = n > 0 ? &s_.schema.statements[static_cast<std::size_t>(n)] : nullptr;
@@ -479,6 +552,12 @@ class FastTextSteps {
     }
     ++s_.stats.dialogNumber;
     if (e->firstAction == 0) return;
+    if (mayDefer && rows_->statement(n).noEvents) {
+      pending_ = e;
+      const std::int32_t count = e->lastAction - e->firstAction + 1;
+      if (count > s_.stats.maxQueue) s_.stats.maxQueue = count;
+      return;
+    }
     // Last to first, so that the first runs first.
     for (std::int32_t a = e->lastAction; a >= e->firstAction; --a) {
       if (rows_->op(a) == RowOp::RaiseToken) QueueRaisedToken(a);
@@ -491,12 +570,17 @@ class FastTextSteps {
   // An event row raising the token again, completed with the token now.
   void QueueRaisedToken(std::int32_t action) {
     Store();
-    ActionRecord raised = s_.schema.actions[static_cast<std::size_t>(action)];
+    const ActionRecord& compiled = s_.schema.actions[static_cast<std::size_t>(action)];
+    ActionRecord& raised = PushOwnSlot(s_.queue);
+    raised.kind = compiled.kind;
     raised.operand1 = c_.tokenText;
     raised.actionType = c_.tokenType;
+    raised.target = compiled.target;
+    raised.operand2 = compiled.operand2;
+    raised.stateIndex = compiled.stateIndex;
+    raised.nestShift = compiled.nestShift;
     raised.operand1Mode = "p";
     raised.operand2Mode = "p";
-    PushOwnRecord(std::move(raised));
   }
 };
 

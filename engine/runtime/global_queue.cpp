@@ -35,6 +35,19 @@ void PushOwnRecord(ActionRecord record) {
   queue.entries.push_back(StoreOwnRecord(queue, std::move(record)));
 }
 
+ActionRecord& PushOwnSlot(GlobalQueue& queue) {
+  std::int32_t slot = 0;
+  if (queue.freeSlots.empty()) {
+    queue.owned.emplace_back();
+    slot = static_cast<std::int32_t>(queue.owned.size()) - 1;
+  } else {
+    slot = queue.freeSlots.back();
+    queue.freeSlots.pop_back();
+  }
+  queue.entries.push_back(QueueEntry{0, slot});
+  return queue.owned[static_cast<std::size_t>(slot)];
+}
+
 void InsertOwnRecordAtBottom(ActionRecord record) {
   GlobalQueue& queue = State().queue;
   queue.entries.insert(queue.entries.begin(), StoreOwnRecord(queue, std::move(record)));

@@ -24,6 +24,9 @@ ActionRecord MakeEventRecord(const std::string& text, const std::string& type);
 
 // A record of its own on top, or at the bottom; the caller tests the limit.
 void PushOwnRecord(ActionRecord record);
+// A record of its own on top, written in place by the caller: a reused
+// slot keeps its texts' buffers.
+ActionRecord& PushOwnSlot(GlobalQueue& queue);
 void InsertOwnRecordAtBottom(ActionRecord record);
 // The record an entry stands for; valid until the queue or the action table changes.
 const ActionRecord& EntryRecord(const QueueEntry& entry);
