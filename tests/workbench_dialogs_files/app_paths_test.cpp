@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "common/file_io.h"
-#include "../support/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace qelm {
 namespace {

@@ -1,6 +1,5 @@
 #include "workbench/browser_view.h"
 
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 
 #include "scripted_dialogs.h"
 #include "workbench/escaping.h"
+#include "tests/support/temp_folder.h"
 
 namespace qelm {
 namespace {
@@ -20,7 +20,7 @@ using namespace std::string_literals;
 class BrowserView : public ::testing::Test {
  protected:
   void SetUp() override {
-    app = tmp.path().toStdString();
+    app = tmp.path();
     SetOpenDocumentHook([this](const QUrl& url) {
       opened << url;
       return openWorks;
@@ -34,7 +34,7 @@ class BrowserView : public ::testing::Test {
     return s.str();
   }
 
-  QTemporaryDir tmp;
+  tralvex::testing_support::TempFolder tmp;
   std::string app;
   ScriptedDialogs dialogs;
   QList<QUrl> opened;

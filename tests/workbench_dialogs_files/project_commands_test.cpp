@@ -2,7 +2,6 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "scripted_dialogs.h"
 #include "workbench/file_dialogs.h"
 #include "workbench/select_path_dialog.h"
+#include "tests/support/temp_folder.h"
 
 namespace qelm {
 namespace {
@@ -26,7 +26,7 @@ using E = ProjectElement;
 class ProjectCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = tmp.path().toStdString();
+    root = tmp.path();
     host.appFolder = root + "/app";
     fs::create_directories(examples());
   }
@@ -50,7 +50,7 @@ class ProjectCommandsTest : public ::testing::Test {
   }
   bool ConsoleHas(const std::string& text) const { return host.console.find(text) != std::string::npos; }
 
-  QTemporaryDir tmp;
+  tralvex::testing_support::TempFolder tmp;
   std::string root;
   FakeProjectHost host;
   ScriptedDialogs dialogs;

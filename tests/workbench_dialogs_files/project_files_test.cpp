@@ -1,12 +1,12 @@
 #include "workbench/project_files.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "tralvex/engine_error.h"
+#include "tests/support/temp_folder.h"
 
 namespace qelm {
 namespace {
@@ -123,8 +123,8 @@ TEST(ProjectFile, KeyForms) {
 }
 
 TEST(LookUpEntry, KindsAndFailures) {
-  QTemporaryDir dir;
-  const std::string folder = dir.path().toStdString();
+  const tralvex::testing_support::TempFolder dir;
+  const std::string folder = dir.path();
   const std::string file = folder + "/f.txt";
   std::ofstream(file) << "x";
   EXPECT_EQ(LookUpEntry(folder), EntryKind::Folder);

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include <set>
 
 #include "scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
 
 namespace qelm {
 namespace {
@@ -77,7 +77,7 @@ TEST(StartFolder, ClimbsToNearestExistingFolder) {
 class Chooser : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = tmp.path().toStdString();
+    root = tmp.path();
     d = root + "/d";
     for (const char* name : {"a.txt", "b.txt", "c.prj", "sub1/s.txt", "sub2/t.txt", "sub2/u.dat"}) {
       fs::create_directories(fs::path(d + "/" + name).parent_path());
@@ -103,10 +103,10 @@ class Chooser : public ::testing::Test {
     return items.isEmpty() ? QString() : items.first()->text();
   }
 
-  QTemporaryDir tmp;
+  tralvex::testing_support::TempFolder tmp;
   std::string root, d;
   ScriptedDialogs dialogs;
-  frmSelectPath dialog{tmp.path().toStdString()};
+  frmSelectPath dialog{tmp.path()};
 };
 
 TEST_F(Chooser, ExistingFileOpensOnItsFolderAndRefreshNarrows) {

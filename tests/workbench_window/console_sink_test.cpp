@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/file_io.h"
+#include "tests/support/temp_folder.h"
 
 using namespace qelm;
 
@@ -63,10 +63,10 @@ void ConsoleSinkTest::caretGoesToTheLastLine() {
 }
 
 void ConsoleSinkTest::engineWritesAreBufferedThenFlushedInOrder() {
-  QTemporaryDir dir;
+  const tralvex::testing_support::TempFolder dir;
   QPlainTextEdit box;
   Console console(&box);
-  console.file = dir.filePath("console.txt").toStdString();
+  console.file = dir / "console.txt";
   putout sink(console, [] { QFAIL("the program must not end"); });
 
   console.holdUntil(Console::Now() + 3600);
@@ -86,10 +86,10 @@ void ConsoleSinkTest::engineWritesAreBufferedThenFlushedInOrder() {
 }
 
 void ConsoleSinkTest::failingFileIsReportedAndTextStaysPending() {
-  QTemporaryDir dir;
+  const tralvex::testing_support::TempFolder dir;
   QPlainTextEdit box;
   Console console(&box);
-  console.file = dir.filePath("missing/console.txt").toStdString();
+  console.file = dir / "missing/console.txt";
   std::string location;
   console.onFailure = [&](const tralvex::EngineError&, const std::string& where) { location = where; };
   console.console_WriteLine("kept");
@@ -101,9 +101,9 @@ void ConsoleSinkTest::failingFileIsReportedAndTextStaysPending() {
 }
 
 void ConsoleSinkTest::appendFileFollowsTheNameAndReopensAfterClose() {
-  QTemporaryDir dir;
-  const std::string first = dir.filePath("first.txt").toStdString();
-  const std::string second = dir.filePath("second.txt").toStdString();
+  const tralvex::testing_support::TempFolder dir;
+  const std::string first = dir / "first.txt";
+  const std::string second = dir / "second.txt";
   AppendFile out;
   out.OpenAndAppendToFile(first, "a");
   out.OpenAndAppendToFile(first, "b");
@@ -119,10 +119,10 @@ void ConsoleSinkTest::appendFileFollowsTheNameAndReopensAfterClose() {
 }
 
 void ConsoleSinkTest::flushClosesTheFileSoADeletedOneIsMadeAgain() {
-  QTemporaryDir dir;
+  const tralvex::testing_support::TempFolder dir;
   QPlainTextEdit box;
   Console console(&box);
-  console.file = dir.filePath("console.txt").toStdString();
+  console.file = dir / "console.txt";
   console.holdUntil(Console::Now() + 3600);
   console.console_WriteBuffered(std::string(1001, 'a'));
   console.console_WriteBuffered(std::string(1001, 'b'));

@@ -129,7 +129,7 @@ void MainFormPagesTest::helpViewOpensAndCloses() {
 void MainFormPagesTest::helpNeedsItsFolder() {
   WorkbenchApp app;
   auto form = app.started();
-  QDir(app.dir.path()).rmdir(QStringLiteral("Examples/help"));
+  QDir(app.folder()).rmdir(QStringLiteral("Examples/help"));
   form->findChild<QAction*>("mnuSubHelp")->trigger();
   app.write("Examples/help", "a file");
   form->findChild<QAction*>("mnuSubHelp")->trigger();

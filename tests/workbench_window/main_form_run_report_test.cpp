@@ -104,9 +104,9 @@ void MainFormRunReportTest::commandLineExitStatus() {
   QProcess qelm;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("QELM_HOME"), app.dir.path());
+  environment.insert(QStringLiteral("QELM_HOME"), app.folder());
   qelm.setProcessEnvironment(environment);
-  qelm.start(QStringLiteral(QELM_PROGRAM), {app.dir.filePath("schema.txt"), app.dir.filePath(source)});
+  qelm.start(QStringLiteral(QELM_PROGRAM), {app.filePath("schema.txt"), app.filePath(source)});
   QVERIFY(qelm.waitForFinished(60000));
   QCOMPARE(qelm.exitStatus(), QProcess::NormalExit);
   QCOMPARE(qelm.exitCode(), status);
@@ -117,7 +117,7 @@ void MainFormRunReportTest::commandLineExitStatus() {
   if (status == 2) {
     // One line of its own (the toolkit may add notes of its own).
     QCOMPARE(errors.count(QStringLiteral("qelm: ")), 1);
-    QVERIFY(errors.contains(QStringLiteral("qelm: ") + app.dir.filePath(source) +
+    QVERIFY(errors.contains(QStringLiteral("qelm: ") + app.filePath(source) +
                             QStringLiteral(": no such file or folder\n")));
     QVERIFY(!tralvex::PathExists(app.path("RESULT_FILES")));
   }

@@ -50,7 +50,7 @@ void MainFormTest::startUpNeedsTheExamplesFolder() {
   auto form = app.created();
   QVERIFY(form->programEnded());
   QCOMPARE(form->exitCode(), 1);
-  expected.replace("{examples}", app.dir.path() + "/Examples").replace("{app}", app.dir.path());
+  expected.replace("{examples}", app.folder() + "/Examples").replace("{app}", app.folder());
   QCOMPARE(app.dialogs.messages, QStringList{expected});
   QVERIFY(!form->Timer2->isActive());
 }

@@ -122,7 +122,7 @@ void MainFormTextTest::browserViewGetsTheUnescapedFullText() {
   form->gui_SetCurrentElementAndTabTo("RESULT");
   form->cmdViewInDefaultBrowser->click();
   SetOpenDocumentHook({});
-  const std::string file = ViewFile(app.dir.path().toStdString());
+  const std::string file = ViewFile(app.dir.path());
   QCOMPARE(tralvex::read_f(file), std::string("<b>\tbold</b>"));
   QCOMPARE(opened.toLocalFile().toStdString(), file);
   QVERIFY(app.dialogs.messages.isEmpty());

@@ -79,7 +79,7 @@ class SchemaCheckTest : public QObject {
     app.write("schema.txt", "-r  x.w  .&\r\n");
     app.write("good.txt", kFaultySchema);
     const QString schema = QString::fromStdString(app.path("schema.txt"));
-    const std::string folder = app.dir.path().toStdString();
+    const std::string folder = app.dir.path();
     const std::optional<std::string> refusal = RefusalOfCommandLine({schema, QStringLiteral("source.txt")}, folder);
     QVERIFY(refusal.has_value());
     QCOMPARE(*refusal, "qelm: " + app.path("schema.txt") + ": " + tralvex::MissingEndOfFreeTextMessage() +

@@ -19,7 +19,7 @@ class StartProjectTest : public QObject {
 void StartProjectTest::opensTheProjectAndRemembersIt() {
   WorkbenchApp app;
   app.write("Examples/preferences.txt", "project=other.prj");
-  QDir(app.dir.path()).mkpath("work");
+  QDir(app.folder()).mkpath("work");
   app.write("work/demo.prj", "source = in.txt\r\nschema = conv.txt");
   app.write("work/conv.txt", kParenSchema);
   app.write("work/in.txt", "a (b) c");

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "common/file_io.h"
 #include "workbench/dialog_service.h"
 #include "workbench/main_form.h"
+#include "tests/support/temp_folder.h"
 
 class ScriptedDialogs : public DialogService {
  public:
@@ -75,17 +75,19 @@ inline const std::string kParenSchema =
 // A fresh application folder (QELM_HOME) with an "Examples" folder, scripted
 // dialogs, and main windows whose program end is only recorded.
 struct WorkbenchApp {
-  QTemporaryDir dir;
+  tralvex::testing_support::TempFolder dir;
   ScriptedDialogs dialogs;
   int endedWith = -1;
 
   explicit WorkbenchApp(bool examples = true) {
-    qputenv("QELM_HOME", dir.path().toUtf8());
-    if (examples) QDir(dir.path()).mkpath(QStringLiteral("Examples/help"));
+    qputenv("QELM_HOME", QByteArray::fromStdString(dir.path()));
+    if (examples) QDir(folder()).mkpath(QStringLiteral("Examples/help"));
   }
   ~WorkbenchApp() { qunsetenv("QELM_HOME"); }
 
-  std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+  QString folder() const { return QString::fromStdString(dir.path()); }
+  QString filePath(const QString& name) const { return folder() + "/" + name; }
+  std::string path(const std::string& name) const { return dir / name; }
   void write(const std::string& name, const std::string& text) const {
     std::ofstream(path(name), std::ios::binary) << text;
   }
