@@ -8,6 +8,7 @@
 
 #include "common/descriptor.h"
 #include "common/file_system.h"
+#include "common/text_utils.h"
 #include "common/paths.h"
 
 namespace tralvex {
@@ -16,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kCrLf = "\r\n";
 
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 

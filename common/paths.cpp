@@ -8,7 +8,6 @@ namespace tralvex {
 
 namespace {
 
-const std::string kCrLf = "\r\n";
 
 // Drive paths have their root in the first three characters ("C:\");
 // POSIX paths in the leading "/".

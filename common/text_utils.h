@@ -9,6 +9,9 @@
 
 namespace tralvex {
 
+// The line end of the texts the engine and the workbench write.
+inline const std::string kCrLf = "\r\n";
+
 // Every occurrence of find replaced, left to right, without overlapping.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
 bool StartsWithDigit(std::string_view text);

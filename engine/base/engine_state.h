@@ -124,6 +124,11 @@ struct ActionRecord {
   std::string operand2Mode = "p";
 };
 
+// A nest-change record: kind "A" (absolute depth) or the state mark.
+inline bool IsStateShift(const ActionRecord& record, const Alphabet& alphabet) {
+  return (record.kind.size() == 1 && record.kind[0] == Alphabet::kAbsolute) || record.kind == alphabet.StateEsc;
+}
+
 struct EventStatement {
   std::vector<std::int32_t> nest;  // state indexes, innermost last
   std::string pattern;
@@ -345,6 +350,14 @@ inline EngineState& State() {
   if (state == nullptr) [[unlikely]]
     return state_detail::CreateState();
   return *state;
+}
+
+// The record a queue entry stands for; valid until the queue or the action
+// table changes.
+inline const ActionRecord& EntryRecord(const QueueEntry& entry) {
+  const EngineState& s = State();
+  if (entry.owned >= 0) return s.queue.owned[static_cast<std::size_t>(entry.owned)];
+  return s.schema.actions[static_cast<std::size_t>(entry.action)];
 }
 
 }  // namespace tralvex

@@ -8,13 +8,13 @@
 
 #include "common/beneath.h"
 #include "common/file_system.h"
+#include "common/text_utils.h"
 #include "engine/base/errors.h"
 
 namespace tralvex {
 
 namespace {
 
-const std::string kCrLf = "\r\n";
 
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 

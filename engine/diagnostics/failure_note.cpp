@@ -5,7 +5,7 @@
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/schema_places.h"
-#include "engine/runtime/escapes.h"
+#include "engine/diagnostics/display_forms.h"
 
 namespace tralvex {
 

@@ -2,26 +2,23 @@
 
 #include <algorithm>
 
+#include "common/text_utils.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/base/step_gate.h"
+#include "engine/diagnostics/display_forms.h"
 #include "engine/diagnostics/failure_note.h"
-#include "engine/runtime/dialog.h"
-#include "engine/runtime/escapes.h"
-#include "engine/runtime/global_queue.h"
-#include "engine/schema/listing.h"
+#include "engine/diagnostics/trace.h"
 
 namespace tralvex {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr std::size_t kShowMessageLimit = 1000;
 constexpr std::size_t kSavedErrorLimit = 2000;
 constexpr std::size_t kReportPartLimit = 200;
 constexpr Pos kFragmentReach = 150;
-constexpr const char* kReportHead = "E x c e p t i o n :   ";
 
 // Shows the box through the host; without one the text goes to the console
 // (unless the caller writes it there itself) and to the console object as an
@@ -74,15 +71,14 @@ std::string PositionLines() {
   return r;
 }
 
-// A report that ends the text; also stops processing unless it is a 2048.
+}  // namespace
+
 void EndTextWithReport(std::int32_t number) {
   RunFlags& flags = State().flags;
   flags.endOfText = true;
   if (number != kErrEndText) flags.stop = true;
   ++State().diag.failureReports;
 }
-
-}  // namespace
 
 void MessageBoxSavedError(const std::string& context) {
   const Diagnostics& d = State().diag;
@@ -106,24 +102,6 @@ std::string ContextReport() {
   r += "G l o b a l  Q u e u e : " + Truncated(QueueDump(), "...(queue truncated)") + kCrLf;
   r += "P r o c e s s i n g  file: " + State().unit.fileInProgress + kCrLf;
   return r;
-}
-
-void CatchReport(std::int32_t number, const std::string& description, const std::string& detail,
-                 const std::string& procedure) {
-  std::string r = ContextReport() + "L o c a t i o n   in catching procedure: \"" + procedure + " is: " + kCrLf +
-                  detail + kCrLf;
-  if (number == kErrToEvent) {
-    r = kReportHead + description + kCrLf + r;
-    NoteReportedFailure(number, description, procedure, r);
-    ResetQueueAndOutput();
-    QueueEvent(r, "exc");
-    return;
-  }
-  r = kReportHead + EngineError(number, description).ToString() + kCrLf + r;
-  NoteReportedFailure(number, description, procedure, r);
-  EndTextWithReport(number);
-  ShowMessage(r);
-  BlankLineThenLine(r);
 }
 
 void DirectReport(std::int32_t number, const std::string& description, const std::string& detail,

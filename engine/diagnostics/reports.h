@@ -8,6 +8,9 @@
 
 namespace tralvex {
 
+// The first words of a failure report.
+inline constexpr const char* kReportHead = "E x c e p t i o n :   ";
+
 // Message box of the first 2000 characters of the saved error + status line +
 // context; when no host shows it, the whole text is written to the console.
 void MessageBoxSavedError(const std::string& context);
@@ -18,10 +21,9 @@ void ShowMessage(const std::string& text);
 void ReportError(const std::string& text);
 // Where the engine is: nest, event, position with a text fragment, queue, file.
 std::string ContextReport();
-// Report of a failure caught by recognition or the action interpreter; 2056
-// becomes an "exc" event.
-void CatchReport(std::int32_t number, const std::string& description, const std::string& detail,
-                 const std::string& procedure);
+// Counts a reported failure and ends the text; also stops processing unless
+// it is a 2048.
+void EndTextWithReport(std::int32_t number);
 // Report of a failure that ends the text.
 void DirectReport(std::int32_t number, const std::string& description, const std::string& detail,
                   const std::string& procedure);

@@ -7,6 +7,7 @@
 #include "engine/base/output.h"
 #include "engine/base/stop_request.h"
 #include "engine/base/version.h"
+#include "engine/diagnostics/trace.h"
 #include "engine/driver/creation.h"
 #include "engine/driver/run_driver.h"
 #include "engine/project/unit_file.h"

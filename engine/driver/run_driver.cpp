@@ -6,6 +6,7 @@
 #include "common/file_io.h"
 #include "common/letter_case.h"
 #include "common/paths.h"
+#include "common/text_utils.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
@@ -24,7 +25,6 @@ namespace tralvex {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr const char* kJobDone = "Vantor's job done.";
 
 // p_file and its parts taken from p_source, as at the start of a unit.
@@ -217,14 +217,6 @@ void Go(const std::string& entry, std::string text, const std::string& takeSourc
     } catch (...) {
     }
   }
-}
-
-void Drain() {
-  EngineState& s = State();
-  if (s.flags.stop) return;
-  s.flags.endOfText = false;
-  if (!s.queue.entries.empty()) proc_Queue();
-  ResetQueueAndOutput();
 }
 
 }  // namespace tralvex

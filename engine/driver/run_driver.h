@@ -8,9 +8,6 @@ namespace tralvex {
 // One project unit: a screen text, a file or a folder tree.
 void Go(const std::string& entry, std::string text, const std::string& takeSourceFromDisk,
         const std::string& saveResultsToDisk);
-// If stop is clear: end of text := False, run the queue when it holds
-// entries, then reset the queue and output state.
-void Drain();
 // Digits grouped by threes with ","; 0 gives an empty text.
 std::string GroupThousands(std::int64_t value);
 

@@ -25,7 +25,6 @@ namespace tralvex {
 
 namespace {
 
-const std::string kCrLf = "\r\n";
 constexpr std::size_t kNameWidth = 32;
 // The name field of a slot whose variable was closed.
 const std::string kFreeField = "\r" + std::string(kNameWidth - 1, ' ');

@@ -16,20 +16,19 @@
 #include "common/file_io.h"
 #include "common/file_system.h"
 #include "common/paths.h"
+#include "common/text_utils.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
-#include "engine/base/step_gate.h"
 #include "engine/base/file_errors.h"
-#include "engine/driver/run_driver.h"
+#include "engine/base/step_gate.h"
 #include "engine/project/result_tree.h"
 #include "engine/project/unit_file.h"
+#include "engine/runtime/dialog.h"
 #include "engine/runtime/global_queue.h"
 
 namespace tralvex {
 
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 // p_file and the names derived from it, for a file or for a folder as an item.
 void SetItemNames(const std::string& name) {

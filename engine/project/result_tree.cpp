@@ -10,6 +10,7 @@
 #include "common/file_io.h"
 #include "common/file_system.h"
 #include "common/paths.h"
+#include "common/text_utils.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/file_errors.h"
@@ -18,7 +19,6 @@ namespace tralvex {
 
 namespace {
 
-const std::string kCrLf = "\r\n";
 
 [[noreturn]] void RaiseOutside(const std::string& path) {
   throw EngineError(kErrPathAccess, "Attempt to work with unit " + path + kCrLf + "outside of folder" + kCrLf +

@@ -7,6 +7,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/diagnostics/reports.h"
+#include "engine/diagnostics/trace.h"
 #include "engine/runtime/action_names.h"
 #include "engine/runtime/byte_actions.h"
 #include "engine/runtime/embedded_commands.h"
@@ -17,7 +18,6 @@
 #include "engine/runtime/streams.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/compiler.h"
-#include "engine/schema/listing.h"
 
 namespace tralvex {
 namespace {

@@ -8,10 +8,11 @@
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/base/step_gate.h"
+#include "engine/diagnostics/display_forms.h"
 #include "engine/diagnostics/reports.h"
+#include "engine/diagnostics/trace.h"
 #include "engine/project/project_unit.h"
 #include "engine/project/result_tree.h"
-#include "engine/runtime/escapes.h"
 #include "engine/runtime/fast_text_loop.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/interpreter.h"
@@ -19,21 +20,9 @@
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
 #include "engine/runtime/variables.h"
-#include "engine/schema/listing.h"
 
 namespace tralvex {
 namespace {
-
-std::string NestText(char afterEach) {
-  const EngineState& s = State();
-  std::string names;
-  for (std::int32_t level = 1; level <= s.nest.depth; ++level) {
-    const std::int32_t index = s.nest.levels[static_cast<std::size_t>(level)];
-    if (index >= 1 && index <= s.schema.stateCount()) names += s.schema.states[static_cast<std::size_t>(index)];
-    names += afterEach;
-  }
-  return names;
-}
 
 void ClearVariablesAtEndOfText() {
   if (State().settings.p_clear_variables_at_eot) ClearVariablesFrom(std::to_string(State().vars.clearFrom));
@@ -103,9 +92,6 @@ void Print_Current_Dialog(bool withQueue) {
   IndentedTrace("TYPE :" + s.cursor.tokenType, true);
 }
 
-std::string NestNames() { return NestText('\n'); }
-std::string NestLine() { return NestText(' '); }
-
 bool NestPatternMatches(const std::vector<std::int32_t>& pattern) {
   const Nest& nest = State().nest;
   const auto d = static_cast<std::int32_t>(pattern.size());
@@ -116,6 +102,14 @@ bool NestPatternMatches(const std::vector<std::int32_t>& pattern) {
     if (wanted != 1 && wanted != nest.levels[static_cast<std::size_t>(base + k + 1)]) return false;
   }
   return true;
+}
+
+void Drain() {
+  EngineState& s = State();
+  if (s.flags.stop) return;
+  s.flags.endOfText = false;
+  if (!s.queue.entries.empty()) proc_Queue();
+  ResetQueueAndOutput();
 }
 
 }  // namespace tralvex

@@ -53,19 +53,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-// CR, LF and NUL shown as mark + letter.
-std::string ControlForm(std::string_view text, char mark) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    if (c == '\r') out += {mark, 'r'};
-    else if (c == '\n') out += {mark, 'n'};
-    else if (c == '\0') out += {mark, 'z'};
-    else out += c;
-  }
-  return out;
-}
-
 }  // namespace
 
 QuotedString ReadQuotedString(std::string_view text, Pos start, char esc, char var, char qt) {
@@ -195,26 +182,6 @@ std::string LookupKeyValue(std::string_view text, std::string_view key, std::str
   const std::size_t end = text.find_first_of("\r\n", from);
   const std::string_view value = text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
   return std::string(trim ? TrimSpaces(value) : value);
-}
-
-std::string CaretForm(std::string_view text) { return ControlForm(text, '^'); }
-
-std::string EscapedForm(std::string_view text) { return ControlForm(text, '\\'); }
-
-std::string TokenDisplayForm(std::string_view token) {
-  if (token == "\r\n") return "\\l";
-  if (token == "\n") return "\\n";
-  if (token == "\r") return "\\r";
-  if (!token.empty() && static_cast<unsigned char>(token[0]) < 32) {
-    const int code = static_cast<unsigned char>(token[0]);
-    std::string out = "\\";
-    out += static_cast<char>('0' + code / 100);
-    out += static_cast<char>('0' + code / 10 % 10);
-    out += static_cast<char>('0' + code % 10);
-    out.append(token.substr(1));
-    return out;
-  }
-  return std::string(token);
 }
 
 }  // namespace tralvex

@@ -1,7 +1,7 @@
 #pragma once
 
-// Quoted strings with compile-time escapes, and display forms (the run-time
-// stage is in escape_expansion.h).
+// Quoted strings with compile-time escapes (the run-time stage is in
+// escape_expansion.h).
 
 #include <string>
 #include <string_view>
@@ -22,8 +22,5 @@ std::string HexEncode(std::string_view text);
 std::string HexDecode(std::string_view text);
 std::string LookupKeyValue(std::string_view text, std::string_view key, std::string_view separator,
                            bool trim);
-std::string CaretForm(std::string_view text);
-std::string EscapedForm(std::string_view text);
-std::string TokenDisplayForm(std::string_view token);
 
 }  // namespace tralvex

@@ -53,12 +53,6 @@ void InsertOwnRecordAtBottom(ActionRecord record) {
   queue.entries.insert(queue.entries.begin(), StoreOwnRecord(queue, std::move(record)));
 }
 
-const ActionRecord& EntryRecord(const QueueEntry& entry) {
-  const EngineState& s = State();
-  if (entry.owned >= 0) return s.queue.owned[static_cast<std::size_t>(entry.owned)];
-  return s.schema.actions[static_cast<std::size_t>(entry.action)];
-}
-
 std::vector<ActionRecord> QueuedRecords() {
   std::vector<ActionRecord> records;
   for (const QueueEntry& entry : State().queue.entries) records.push_back(EntryRecord(entry));

@@ -28,8 +28,6 @@ void PushOwnRecord(ActionRecord record);
 // slot keeps its texts' buffers.
 ActionRecord& PushOwnSlot(GlobalQueue& queue);
 void InsertOwnRecordAtBottom(ActionRecord record);
-// The record an entry stands for; valid until the queue or the action table changes.
-const ActionRecord& EntryRecord(const QueueEntry& entry);
 // Copies of the queued records, bottom first.
 std::vector<ActionRecord> QueuedRecords();
 // Removes the top entry; its record, when it has its own, is swapped into

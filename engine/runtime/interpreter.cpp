@@ -9,10 +9,10 @@
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/base/step_gate.h"
-#include "engine/diagnostics/reports.h"
+#include "engine/diagnostics/trace.h"
 #include "engine/runtime/actions.h"
+#include "engine/runtime/catch_report.h"
 #include "engine/runtime/decoded_rows.h"
-#include "engine/runtime/dialog.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/nest_indent.h"
@@ -20,7 +20,6 @@
 #include "engine/runtime/skip_mode.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/tokenizer.h"
-#include "engine/schema/listing.h"
 
 namespace tralvex {
 namespace {

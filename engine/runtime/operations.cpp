@@ -8,11 +8,11 @@
 
 #include "common/letter_case.h"
 #include "common/numeric_text.h"
+#include "engine/base/checked_numbers.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
-#include "engine/base/checked_numbers.h"
+#include "engine/diagnostics/trace.h"
 #include "engine/runtime/variables.h"
-#include "engine/schema/listing.h"
 
 namespace tralvex {
 namespace {

@@ -1,11 +1,11 @@
 #include "engine/runtime/predefined_variables.h"
 
 #include "common/numeric_text.h"
+#include "engine/base/checked_numbers.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/version.h"
-#include "engine/base/checked_numbers.h"
+#include "engine/diagnostics/trace.h"
 #include "engine/project/project_unit.h"
-#include "engine/runtime/dialog.h"
 #include "engine/runtime/interpreter.h"
 #include "engine/runtime/variables.h"
 

@@ -13,6 +13,8 @@
 #include "engine/base/step_gate.h"
 #include "engine/diagnostics/failure_note.h"
 #include "engine/diagnostics/reports.h"
+#include "engine/diagnostics/trace.h"
+#include "engine/runtime/catch_report.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/global_queue.h"
@@ -21,7 +23,6 @@
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/token_case.h"
 #include "engine/runtime/variables.h"
-#include "engine/schema/listing.h"
 
 namespace tralvex {
 namespace {

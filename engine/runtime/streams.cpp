@@ -4,9 +4,9 @@
 
 #include "common/text_utils.h"
 #include "engine/base/output.h"
+#include "engine/diagnostics/trace.h"
 #include "engine/runtime/text_join.h"
 #include "engine/runtime/variables.h"
-#include "engine/schema/listing.h"
 
 namespace tralvex {
 

@@ -12,9 +12,9 @@
 #include "engine/base/step_gate.h"
 #include "engine/base/checked_numbers.h"
 #include "engine/diagnostics/reports.h"
+#include "engine/diagnostics/trace.h"
 #include "engine/schema/cluster.h"
 #include "engine/schema/compiler.h"
-#include "engine/schema/listing.h"
 #include "engine/schema/schema_chars.h"
 #include "engine/schema/schema_reader.h"
 

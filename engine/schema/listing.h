@@ -1,6 +1,6 @@
 #pragma once
 
-// The compiled-schema listing and the indented trace print.
+// The compiled-schema listing.
 
 #include <cstdint>
 #include <string>
@@ -11,7 +11,5 @@ namespace tralvex {
 
 void PrintCompiledSchema();
 void PrintEventStatement(std::int32_t number);
-std::string FormatActionRecord(const ActionRecord& record);
-void IndentedTrace(const std::string& text, bool withLineEnd);
 
 }  // namespace tralvex

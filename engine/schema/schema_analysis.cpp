@@ -7,7 +7,6 @@
 #include "common/letter_case.h"
 #include "engine/base/engine_state.h"
 #include "engine/runtime/action_names.h"
-#include "engine/schema/state_registry.h"
 
 namespace tralvex {
 

@@ -16,11 +16,6 @@ std::int32_t FindState(const std::string& name);
 // the registry's 1,012 names.
 std::int32_t RegisterState(const std::string& name);
 
-// Nest-change records: kind "A" (absolute depth) or the state mark.
-inline bool IsStateShift(const ActionRecord& record, const Alphabet& alphabet) {
-  return (record.kind.size() == 1 && record.kind[0] == Alphabet::kAbsolute) || record.kind == alphabet.StateEsc;
-}
-
 // Resolves the target states of every nest-change record.
 void IndexStates();
 

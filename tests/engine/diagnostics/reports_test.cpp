@@ -6,8 +6,9 @@
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/core/recording_host.h"
+#include "engine/diagnostics/trace.h"
+#include "engine/runtime/catch_report.h"
 #include "engine/runtime/global_queue.h"
-#include "engine/schema/listing.h"
 
 namespace tralvex {
 namespace {

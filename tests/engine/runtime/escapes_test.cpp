@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/engine_state.h"
+#include "engine/diagnostics/display_forms.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/variables.h"
 #include "support/temp_folder.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/diagnostics/reports.h"
+#include "engine/diagnostics/trace.h"
 #include "engine/runtime/recognition.h"
-#include "engine/schema/listing.h"
 #include "runtime_fixture.h"
 #include "tralvex/engine_error.h"
 

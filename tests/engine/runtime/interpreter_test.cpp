@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/dialog.h"
+#include "engine/diagnostics/trace.h"
 #include "runtime_fixture.h"
 
 namespace tralvex::runtime_test {

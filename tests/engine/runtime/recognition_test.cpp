@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/diagnostics/trace.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/recognition.h"

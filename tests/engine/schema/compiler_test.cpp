@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/base/engine_state.h"
-#include "engine/runtime/escapes.h"
+#include "engine/diagnostics/display_forms.h"
+#include "engine/diagnostics/trace.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/schema/state_registry.h"
 #include "schema_test_support.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/engine_state.h"
+#include "engine/diagnostics/trace.h"
 #include "schema_test_support.h"
 #include "support/worked_example.h"
 #include "tralvex/converter_engine.h"
