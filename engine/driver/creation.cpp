@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/base/built_in_states.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/stop_request.h"
 #include "engine/runtime/global_queue.h"
@@ -14,12 +15,9 @@ namespace tralvex {
 
 namespace {
 
-constexpr std::int32_t kRootState = 3;
-constexpr std::int32_t kSchemaState = 4;
-
 void RegisterBuiltInStates() {
   CompiledSchema& schema = State().schema;
-  schema.states = {"", "-", "*", "-r", "-schema", "-s", "-n"};
+  schema.states.assign(kBuiltInStateNames.begin(), kBuiltInStateNames.end());
   schema.stateIndex.clear();
   for (std::int32_t i = 1; i <= schema.stateCount(); ++i) schema.stateIndex.emplace(schema.states[i], i);
 }
@@ -47,7 +45,8 @@ void SetNestDepth(std::int32_t depth) {
 std::string BuiltInSchemaText() {
   const CompiledSchema& schema = State().schema;
   const std::string sep(1, Alphabet::kClusterSeparator);
-  const std::string schemaState = schema.stateCount() >= kSchemaState ? schema.states[kSchemaState] : "";
+  const std::int32_t schemaNumber = StateNumber(BuiltInState::Schema);
+  const std::string schemaState = schema.stateCount() >= schemaNumber ? schema.states[schemaNumber] : "";
   return schemaState + " \\\\" + sep + "s" + sep + "l" + " ." + "compile_schema" + "\r\n" + " " + sep;
 }
 
@@ -84,13 +83,13 @@ void RunCreationSequence() {
   CompileSchema();
   s.stats.dialogNumber = 0;
 
-  s.nest.levels[1] = kRootState;
+  s.nest.levels[1] = StateNumber(BuiltInState::Root);
   SetNestDepth(1);
   s.stats.maxNestDepth = std::max(s.stats.maxNestDepth, 1);
   ResetQueueAndOutput();
 
-  s.nest.levels[1] = kRootState;
-  s.nest.levels[2] = kSchemaState;
+  s.nest.levels[1] = StateNumber(BuiltInState::Root);
+  s.nest.levels[2] = StateNumber(BuiltInState::Schema);
   s.nest.indentCountsValid = 0;
   SetNestDepth(2);
   s.stats.maxNestDepth = 2;

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/built_in_states.h"
+
 namespace tralvex {
-
-namespace {
-
-constexpr std::int32_t kIndentingState = 5;  // the built-in state "-s"
-
-}  // namespace
 
 std::int32_t IndentingLevels() {
   EngineState& s = State();
@@ -20,7 +16,7 @@ std::int32_t IndentingLevels() {
   if (counts.size() <= static_cast<std::size_t>(depth)) counts.resize(static_cast<std::size_t>(depth) + 1, 0);
   for (std::int32_t level = nest.indentCountsValid + 1; level <= depth; ++level) {
     const auto k = static_cast<std::size_t>(level);
-    counts[k] = counts[k - 1] + (nest.levels[k] == kIndentingState ? 1 : 0);
+    counts[k] = counts[k - 1] + (nest.levels[k] == StateNumber(BuiltInState::Indenting) ? 1 : 0);
   }
   nest.indentCountsValid = std::max(nest.indentCountsValid, depth);
   return counts[static_cast<std::size_t>(depth)];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/numeric_text.h"
+#include "engine/base/built_in_states.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/schema_places.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kMaxNestList = 10;
 constexpr std::int32_t kStatementLimit = kMaxStatements + 1;
-constexpr std::int32_t kStateSchema = 4;
 
 void SetStatus(const std::string& text) { State().diag.statusLine = text; }
 
@@ -122,7 +122,7 @@ void RunStatements(ClauseContext& context) {
 void LeaveSchemaState() {
   Nest& nest = State().nest;
   const auto depth = static_cast<std::size_t>(nest.depth);
-  if (nest.depth > 1 && depth < nest.levels.size() && nest.levels[depth] == kStateSchema) {
+  if (nest.depth > 1 && depth < nest.levels.size() && nest.levels[depth] == StateNumber(BuiltInState::Schema)) {
     --nest.depth;
     ++nest.generation;
   }

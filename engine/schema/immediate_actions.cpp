@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/built_in_states.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/schema_places.h"
@@ -19,8 +20,6 @@
 namespace tralvex {
 
 namespace {
-
-constexpr std::int32_t kStateSchema = 4;
 
 // The immediate-action position only holds while an action runs.
 class ImmediatePositionScope {
@@ -40,7 +39,7 @@ int EndMarker() {
   if (state.flags.endOfText) return kImmediateStop;
   const Nest& nest = state.nest;
   const auto depth = static_cast<std::size_t>(nest.depth);
-  if (nest.depth >= 2 && depth < nest.levels.size() && nest.levels[depth] == kStateSchema) {
+  if (nest.depth >= 2 && depth < nest.levels.size() && nest.levels[depth] == StateNumber(BuiltInState::Schema)) {
     // The queue is a stack: these run as "bop", "bof", "bot".
     QueueEvent(GetVariable("p_extension"), "bot");
     if (!GetVariable("p_local_path").empty()) QueueEvent(GetVariable("p_parent"), "bof");

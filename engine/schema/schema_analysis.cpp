@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "common/letter_case.h"
+#include "engine/base/built_in_states.h"
 #include "engine/base/engine_state.h"
 #include "engine/runtime/action_names.h"
 
@@ -12,10 +13,10 @@ namespace tralvex {
 
 namespace {
 
-constexpr std::int32_t kAnyState = 1;
-constexpr std::int32_t kRootState = 3;
-constexpr std::int32_t kSchemaState = 4;
-constexpr std::int32_t kNonSpecifiedState = 6;
+constexpr std::int32_t kAnyState = StateNumber(BuiltInState::Any);
+constexpr std::int32_t kRootState = StateNumber(BuiltInState::Root);
+constexpr std::int32_t kSchemaState = StateNumber(BuiltInState::Schema);
+constexpr std::int32_t kNonSpecifiedState = StateNumber(BuiltInState::NonSpecified);
 
 template <typename T>
 T At(const std::vector<T>& table, std::int32_t index) {

@@ -16,19 +16,32 @@ ReadResult ResultOf(int code) {
   return {std::string(1, static_cast<char>(code)), false};
 }
 
+// The character at the position once the immediate actions standing there
+// have run (the reading yields before each look); `ended` is the result of
+// an immediate action that ends the reading, else kImmediateDone.
+struct AfterImmediate {
+  int c = kNoChar;
+  int ended = kImmediateDone;
+};
+
+AfterImmediate RunImmediateActions() {
+  for (;;) {
+    Yield();
+    const int c = CurrentChar();
+    if (!IsMark(c, State().alphabet.Immidiate)) return {c, kImmediateDone};
+    const int r = RunImmediateAction();
+    if (r != kImmediateDone) return {kNoChar, r};
+  }
+}
+
 }  // namespace
 
 int NextSchemaChar() {
   TextCursor& cursor = State().cursor;
   for (;;) {
-    Yield();
-    const int c = CurrentChar();
-    if (IsMark(c, State().alphabet.Immidiate)) {
-      const int r = RunImmediateAction();
-      if (r == kImmediateEndMarker) return kReadEnd;
-      if (r == kImmediateStop) return kReadStop;
-      continue;
-    }
+    const auto [c, ended] = RunImmediateActions();
+    if (ended == kImmediateEndMarker) return kReadEnd;
+    if (ended == kImmediateStop) return kReadStop;
     if (c == ' ' || c == '\r' || c == '\t') {
       ++cursor.position;
       continue;
@@ -70,13 +83,8 @@ int SkipSchemaLines() {
 ReadResult SkipBetweenItems() {
   TextCursor& cursor = State().cursor;
   for (;;) {
-    Yield();
-    const int c = CurrentChar();
-    if (IsMark(c, State().alphabet.Immidiate)) {
-      const int r = RunImmediateAction();
-      if (r != kImmediateDone) return {"", true};
-      continue;
-    }
+    const auto [c, ended] = RunImmediateActions();
+    if (ended != kImmediateDone) return {"", true};
     if (c == ' ' || c == '\t') {
       ++cursor.position;
       const int r = NextSchemaChar();

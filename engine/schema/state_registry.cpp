@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/base/built_in_states.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
@@ -13,9 +14,7 @@ namespace tralvex {
 
 namespace {
 
-constexpr std::int32_t kStateNonSpecified = 6;
 constexpr std::int32_t kMaxOrphanRegistry = 1011;
-constexpr const char* kNonSpecifiedName = "-n";
 
 // The name -> first index map serves lookups; it is rebuilt whenever the
 // registry was filled without it (the registry itself is the truth).
@@ -42,7 +41,7 @@ void WarnOrphan(std::int32_t statement, const EventStatement& es, std::int32_t e
   WriteLine("Queue " + std::to_string(element) + "(th) element");
   WriteLine(name);
   WriteLine(",which is state, does not have own explicit events ... ");
-  WriteLine(std::string("Replacing it with non-specified event ") + kNonSpecifiedName);
+  WriteLine("Replacing it with non-specified event " + std::string(StateName(BuiltInState::NonSpecified)));
 }
 
 // The index of a target state; unknown names are registered or replaced by
@@ -62,8 +61,8 @@ std::int32_t ResolveTarget(std::int32_t statement, std::int32_t row, std::int32_
     WriteLine("Registering state:=" + record.operand1);
     return RegisterState(record.operand1);
   }
-  record.operand1 = kNonSpecifiedName;
-  return kStateNonSpecified;
+  record.operand1 = StateName(BuiltInState::NonSpecified);
+  return StateNumber(BuiltInState::NonSpecified);
 }
 
 }  // namespace
