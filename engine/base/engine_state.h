@@ -3,6 +3,20 @@
 // The engine-wide store: one record per thread, shared by every
 // ConverterEngine of that thread. Sub-records are plain data grouped by the
 // subsystem that owns them; routines reach them through State().
+//
+// A new engine (RunCreationSequence, driver/creation.cpp) sets again what the
+// system's own creation sets: the alphabet, the settings but save_file_mode,
+// the variables, the compiled schema and its places, the nest, the queue, the
+// interpreter's output state, the run flags but detailedDebug, restart and
+// generalPath, the dialog number and nest maximum, the failure counts and
+// notes, and the disk variables. The rest survives, by design: the store
+// stands for the system's module state, which outlives its engine objects,
+// so a second engine on a thread keeps the bound console objects and host,
+// the result text, the last token, the unit names, the round's counts and
+// clock, the saved error and the status line. A unit, a round, a text and a
+// failure each set the fields they read before reading them; what a new
+// engine shows of its predecessor is its console binding, save_file_mode and
+// the kept switches. Each sub-record below says which of its fields survive.
 
 #include <atomic>
 #include <cstdint>
@@ -50,7 +64,10 @@ struct Alphabet {
   static constexpr char kNestListSeparator = ',';
 };
 
-// Settings keyed by the command words schemas use (misspellings are keys).
+// Settings keyed by the command words schemas use (misspellings are keys):
+// each field is the setting of the command of its name; the p_ fields are
+// also predefined variables. A new engine resets them all through the
+// "GENERIC" percept and the creation sequence, except save_file_mode.
 struct Settings {
   bool save_file_mode = false;
   bool block_html_encoding = false;
@@ -86,40 +103,43 @@ struct Settings {
   std::uint64_t generation = NewStamp();
 };
 
+// A new engine clears them all but detailedDebug, restart and generalPath.
 struct RunFlags {
-  bool debug = false;
-  bool detailedDebug = false;
-  bool programDebug = false;
-  bool suspended = false;
-  bool stepPermitted = false;
-  bool stop = false;
-  bool endOfText = false;
-  bool restart = false;
-  bool projectUnitStarted = false;
+  bool debug = false;               // the dialog trace ("debug")
+  bool detailedDebug = false;       // numbers in traces ("ddebug"); kept by a new engine
+  bool programDebug = false;        // traces of named operations ("pdebug")
+  bool suspended = false;           // the host holds the run at the step gate
+  bool stepPermitted = false;       // one step may pass the gate while suspended
+  bool stop = false;                // all processing stops (command_stop, 2064)
+  bool endOfText = false;           // the current text ends at the next gate
+  bool restart = false;             // restart_project: the unit runs another round; kept
+  bool projectUnitStarted = false;  // a unit's "bop" has been queued
   // Forces the general per-token routines, which the fast ones must match
   // (the reference of the differential tests). Creation leaves it alone.
   bool generalPath = false;
 };
 
-// Console binding and the result text.
+// Console binding and the result text. A new engine clears the two modes;
+// the bound objects and the result text stay until they are bound or
+// written again.
 struct OutputBinding {
-  bool desktopMode = false;
-  bool messageBoxesPermitted = false;
-  OutputSink* console = nullptr;
-  OutputSink* web = nullptr;
-  EngineHost* host = nullptr;
-  std::string resultText;
+  bool desktopMode = false;            // "D" binding: write to `console`, else to `web`
+  bool messageBoxesPermitted = false;  // failures may be shown through the host
+  OutputSink* console = nullptr;       // the desktop console object
+  OutputSink* web = nullptr;           // the web console object
+  EngineHost* host = nullptr;          // message boxes and yields
+  std::string resultText;              // the current text's result
 };
 
 // One compiled action, and one entry of the global queue.
 struct ActionRecord {
-  std::string kind;
-  std::string operand1;
-  std::string actionType;
-  std::string target;
-  std::string operand2;
-  std::int32_t stateIndex = 0;
-  std::int32_t nestShift = 0;
+  std::string kind;        // event, late event, action, state mark or "A"
+  std::string operand1;    // first part (for a nest change, the target state's name)
+  std::string actionType;  // second part: what an action does, or an event's type
+  std::string target;      // third part: the variable written, if any
+  std::string operand2;    // fourth part
+  std::int32_t stateIndex = 0;  // a nest change's target state, once indexed
+  std::int32_t nestShift = 0;   // a nest change's depth change (or depth for "A")
   std::string operand1Mode = "p";
   std::string operand2Mode = "p";
 };
@@ -133,9 +153,9 @@ struct EventStatement {
   std::vector<std::int32_t> nest;  // state indexes, innermost last
   std::string pattern;
   bool patternIsV = false;  // pattern kind "V": expand at every use
-  std::string eventType;
-  std::string scope;
-  std::int32_t firstAction = 0;  // 0 = no actions
+  std::string eventType;          // the token type answered, "a", "l", "?", a ":"-list ...
+  std::string scope;              // "g", "l" or empty: where a separator statement is active
+  std::int32_t firstAction = 0;   // rows of CompiledSchema::actions; 0 = no actions
   std::int32_t lastAction = 0;
 };
 
@@ -146,7 +166,8 @@ inline constexpr std::int32_t kMaxNestDepth = 1000000;
 inline constexpr std::int32_t kInitialNestLevels = 1000;
 
 // State registry, statements and the compiled action table; all 1-based
-// (element 0 is an unused placeholder).
+// (element 0 is an unused placeholder). A new engine starts them again from
+// the built-in states and the built-in schema text.
 struct CompiledSchema {
   std::vector<std::string> states{""};
   std::unordered_map<std::string, std::int32_t> stateIndex;  // name -> first index
@@ -159,7 +180,8 @@ struct CompiledSchema {
   std::int32_t actionCount() const { return static_cast<std::int32_t>(actions.size()) - 1; }
 };
 
-// The dialog stack of state indexes, levels 1..depth.
+// The dialog stack of state indexes, levels 1..depth. A new engine sets it
+// to the root and schema states.
 struct Nest {
   std::vector<std::int32_t> levels = std::vector<std::int32_t>(kInitialNestLevels + 1, 0);
   std::int32_t depth = 1;
@@ -179,7 +201,8 @@ struct QueueEntry {
   std::int32_t owned = -1;  // when >= 0: the record is GlobalQueue::owned[owned]
 };
 
-// The global queue: a stack whose top (entries.back()) runs next.
+// The global queue: a stack whose top (entries.back()) runs next. A new
+// engine empties it.
 struct GlobalQueue {
   std::vector<QueueEntry> entries;
   std::vector<ActionRecord> owned;       // records of their own; slots are reused
@@ -188,47 +211,53 @@ struct GlobalQueue {
   std::int32_t lastTakenAction = 0;  // action-table row of the entry taken last (0: a record of its own)
 };
 
-// Current text, position and the current token.
+// Current text, position and the current token. A new engine sets the text
+// and position (to the built-in schema text); the other fields survive until
+// a text or a token sets them.
 struct TextCursor {
-  std::string text;
-  Pos position = 1;
-  std::string tokenText;
-  std::string tokenType;
-  Pos tokenStartPosition = 1;
-  std::int32_t endOfTextCount = 0;
-  Pos immediateActionPosition = 0;
-  std::string p_vbtype;
+  std::string text;                  // the text being compiled or converted
+  Pos position = 1;                  // where the next read starts
+  std::string tokenText;             // the current token
+  std::string tokenType;             // its type ("w", "s", "k", ... or a raised event's)
+  Pos tokenStartPosition = 1;        // where it starts in the text
+  std::int32_t endOfTextCount = 0;   // "eot" tokens read at the end of this text
+  Pos immediateActionPosition = 0;   // where the last immediate action began
+  std::string p_vbtype;              // the type character cut from the last word
 };
 
-// Output state of the action interpreter.
+// Output state of the action interpreter; a new engine clears it.
 struct InterpreterState {
-  std::string pendingBreak;
-  std::vector<std::int32_t> openStreams;
+  std::string pendingBreak;               // a line break to write before the next output
+  std::vector<std::int32_t> openStreams;  // variables that catch output, by index
 };
 
-// Schema variables: indexes in creation order, 1-40 predefined.
+// Schema variables: indexes in creation order, 1-40 predefined. A new engine
+// keeps only the predefined ones; the marks below are set again by the
+// compilation and by each text.
 struct VariableStore {
   std::vector<std::string> names{""};  // 1-based
-  std::unordered_map<std::string, std::int32_t> index;
-  std::vector<std::string> values{""};
-  std::vector<char> hasValue{0};
+  std::unordered_map<std::string, std::int32_t> index;  // name -> index
+  std::vector<std::string> values{""};                  // by index
+  std::vector<char> hasValue{0};                        // a value was assigned
   std::vector<std::string> perLevel = std::vector<std::string>(1001);  // "@" per nest level
-  std::int32_t compileBoundary = 0;
-  std::int32_t textStartCount = 0;
-  std::int32_t clearFrom = 0;
-  std::int32_t lookupVariable = 0;
-  Pos lookupPosition = 0;
+  std::int32_t compileBoundary = 0;  // variables created by the schema's compilation
+  std::int32_t textStartCount = 0;   // variables that existed when the text started
+  std::int32_t clearFrom = 0;        // first variable cleared at the end of a text
+  std::int32_t lookupVariable = 0;   // the variable of the last key lookup
+  Pos lookupPosition = 0;            // where that lookup found its key
 };
 
 inline constexpr std::int32_t kPredefinedVariables = 40;
 
-// Names of the project unit and of the current item.
+// Names of the project unit and of the current item; the p_ fields are the
+// predefined variables of their names. A new engine sets p_shield,
+// fileInProgress and resultTree again; a unit sets the rest when it starts.
 struct UnitNames {
   std::string p_source;
   std::string p_umbrella;
   std::string p_shield = "RESULT_FILES";
-  std::string resultRoot;
-  std::string resultName;
+  std::string resultRoot;   // the folder results are written beneath
+  std::string resultName;   // the result of a single file or the unit's result folder
   std::string p_local_path;
   std::string p_file;
   std::string p_basic;
@@ -236,14 +265,14 @@ struct UnitNames {
   std::string p_rfile;
   std::string p_rbasic;
   std::string p_rextension;
-  std::string currentSourceFolder;
-  std::string currentResultFolder;
+  std::string currentSourceFolder;  // the folder being walked
+  std::string currentResultFolder;  // its counterpart in the result tree
   std::string p_processed_files;
   std::string p_stop_browsing_project_tree;
-  std::string fileInProgress = "Sleeping ... ";
+  std::string fileInProgress = "Sleeping ... ";  // what GetProgress reports
   std::int32_t p_round = 0;
-  std::int32_t folderDepth = 0;
-  bool diskMode = false;
+  std::int32_t folderDepth = 0;  // depth of the walk below the unit's folder
+  bool diskMode = false;         // the source comes from disk
   std::string savingRequested;  // upper-cased SaveResultsToDisk_v
   // Handle on the result root that contained writes go through; opened at
   // the unit's start when results are saved, dropped with the next unit.
@@ -252,13 +281,15 @@ struct UnitNames {
   int walkFolder = -1;
 };
 
+// Counts for the run's statistics. A new engine sets the dialog number and
+// the nest maximum; a round sets the file and byte counts and the clock.
 struct Statistics {
-  std::int32_t maxNestDepth = 0;
-  std::int32_t maxQueue = 0;
-  std::int32_t dialogNumber = 0;
-  std::int32_t filesProcessed = 0;
-  std::int64_t totalBytes = 0;
-  std::int64_t startTick = 0;
+  std::int32_t maxNestDepth = 0;    // the deepest nest reached
+  std::int32_t maxQueue = 0;        // the longest queue reached
+  std::int32_t dialogNumber = 0;    // tokens read in this text (D# of the trace)
+  std::int32_t filesProcessed = 0;  // files converted in this round
+  std::int64_t totalBytes = 0;      // their bytes
+  std::int64_t startTick = 0;       // the clock when the unit started
 };
 
 // The status line. The tokenizer sets it on every token to
@@ -308,11 +339,13 @@ struct FailureNote {
   std::string report;       // the report a 2056 queued as an "exc" event
 };
 
+// A new engine clears the failure counts and notes; the saved error and the
+// status line stay until the next failure or token sets them.
 struct Diagnostics {
-  std::int32_t savedNumber = 0;
+  std::int32_t savedNumber = 0;  // the error being reported
   std::string savedDescription;
-  StatusLine statusLine;
-  std::int32_t failureReports = 0;
+  StatusLine statusLine;         // where the engine is, for reports
+  std::int32_t failureReports = 0;  // reported failures since creation (the runner's exit status)
   // Writes of a result, SAVE, MKDI, WOPEN or PUT$ that failed or were refused.
   std::int32_t failedWrites = 0;
   FailureNote firstFailure;   // the first failure that counted since creation
@@ -334,7 +367,7 @@ struct EngineState {
   UnitNames unit;
   Statistics stats;
   Diagnostics diag;
-  std::unique_ptr<Disk_variables> diskVariables;
+  std::unique_ptr<Disk_variables> diskVariables;  // a new one for each engine
 };
 
 namespace state_detail {
