@@ -542,9 +542,9 @@ class FastTextSteps {
     const std::int32_t n = FirstMatch();
     auto& entries = s_.queue.entries;
     const EventStatement* e = n > 0 ? &s_.schema.statements[static_cast<std::size_t>(n)] : nullptr;
-    if (e == nullptr || (e->firstAction != 0 && (rows_->statement(n).otherEvents ||
-                                                  entries.size() + static_cast<std::size_t>(e->lastAction - e->firstAction + 1) >
-                                                      static_cast<std::size_t>(kMaxQueue)))) {
+    if (e == nullptr ||
+        (e->firstAction != 0 && (rows_->statement(n).otherEvents ||
+                                 !QueueHasRoom(s_.queue, static_cast<std::size_t>(e->lastAction - e->firstAction + 1))))) {
       Store();
       proc_Instruction();
       Refresh();

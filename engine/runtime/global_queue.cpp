@@ -77,12 +77,12 @@ void DropTopEntry(GlobalQueue& queue) {
 }
 
 void QueueEvent(const std::string& text, const std::string& type) {
-  if (State().queue.entries.size() + 1 > static_cast<std::size_t>(kMaxQueue)) RaiseError2048("no space in global-queue");
+  if (!QueueHasRoom(State().queue)) RaiseError2048("no space in global-queue");
   PushOwnRecord(MakeEventRecord(text, type));
 }
 
 void QueueEventAtBottom(const std::string& text, const std::string& type) {
-  if (State().queue.entries.size() + 1 > static_cast<std::size_t>(kMaxQueue)) RaiseError2064("no space in global-queue");
+  if (!QueueHasRoom(State().queue)) RaiseError2064("no space in global-queue");
   InsertOwnRecordAtBottom(MakeEventRecord(text, type));
 }
 

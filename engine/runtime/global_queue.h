@@ -2,6 +2,7 @@
 
 // The global queue of action records (a stack; the top runs next).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 #include "engine/base/engine_state.h"
 
 namespace tralvex {
+
+// Whether `more` entries still fit in the queue (at most kMaxQueue).
+inline bool QueueHasRoom(const GlobalQueue& queue, std::size_t more = 1) {
+  return queue.entries.size() + more <= static_cast<std::size_t>(kMaxQueue);
+}
 
 // Pushes an event record on top (2048 "no space in global-queue" when full).
 void QueueEvent(const std::string& text, const std::string& type);

@@ -160,7 +160,7 @@ void CompleteRaisedEvent(const TextCursor& c, ActionRecord& entry) {
 void QueueActions(EngineState& s, const EventStatement& e) {
   auto& entries = s.queue.entries;
   for (std::int32_t a = e.lastAction; a >= e.firstAction; --a) {
-    if (entries.size() + 1 > static_cast<std::size_t>(kMaxQueue)) RaiseError2064("No space in global queue.");
+    if (!QueueHasRoom(s.queue)) RaiseError2064("No space in global queue.");
     const ActionRecord& compiled = s.schema.actions[static_cast<std::size_t>(a)];
     if (compiled.kind == s.alphabet.Event) {
       ActionRecord raised = compiled;
