@@ -118,7 +118,7 @@ void frmSelectCharsToEscape::showEvent(QShowEvent* event) {
 
 void frmSelectCharsToEscape::escapeCharChanged() {
   workingChar_ = EscapeCharOf(txtEscapeChar->text());
-  if (workingChar_.empty()) workingChar_ = "^";
+  if (workingChar_.empty()) workingChar_.assign(1, '^');  // not = "^": GCC 12 warns falsely (-Wrestrict)
   showWorkingSet();
 }
 

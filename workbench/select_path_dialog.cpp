@@ -54,7 +54,7 @@ std::string CleanFolder(const QString& path) {
 
 PatternRequest ParsePatternText(const std::string& text, PathStyle style) {
   auto [folder, name] = SplitPath(text, style);
-  if (style == PathStyle::Posix && folder.empty() && !text.empty() && text[0] == '/') folder = "/";
+  if (style == PathStyle::Posix && folder.empty() && !text.empty() && text[0] == '/') folder.assign(1, '/');  // not = "/": GCC 12 warns falsely (-Wrestrict)
   if (folder.empty()) return {"", std::string(TrimSpaces(text))};
   if (style == PathStyle::Windows) {
     if (folder.size() < 2 || folder[1] != ':') return {"", name};
