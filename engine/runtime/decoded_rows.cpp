@@ -49,7 +49,7 @@ bool DecodedRows::Holds(const EngineState& s) const {
          Same(event_, s.alphabet.Event) && Same(lateEvent_, s.alphabet.LateEvent) && Same(action_, s.alphabet.Action);
 }
 
-void DecodedRows::Build(const EngineState& s) {
+void DecodedRows::Reset(const EngineState& s) {
   schemaGeneration_ = s.schema.generation;
   rows_ = s.schema.actions.size();
   statementCount_ = s.schema.statements.size();
@@ -57,24 +57,31 @@ void DecodedRows::Build(const EngineState& s) {
   event_ = s.alphabet.Event;
   lateEvent_ = s.alphabet.LateEvent;
   action_ = s.alphabet.Action;
-  ops_.resize(rows_);
-  for (std::size_t row = 0; row < rows_; ++row) ops_[row] = Decode(s.alphabet, s.schema.actions[row]);
+  ops_.assign(rows_, kUndecoded);
   statements_.assign(statementCount_, StatementRows{});
-  for (std::size_t n = 1; n < statementCount_; ++n) {
-    const EventStatement& e = s.schema.statements[n];
-    if (e.firstAction == 0) continue;
-    for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
-      const ActionRecord& row = s.schema.actions[static_cast<std::size_t>(a)];
-      if (row.kind != s.alphabet.Event) continue;
-      statements_[n].noEvents = false;
-      if (ops_[static_cast<std::size_t>(a)] != RowOp::RaiseToken) statements_[n].otherEvents = true;
-    }
+}
+
+RowOp DecodedRows::DecodeRow(const EngineState& s, std::int32_t row) {
+  const auto i = static_cast<std::size_t>(row);
+  return ops_[i] = Decode(s.alphabet, s.schema.actions[i]);
+}
+
+void DecodedRows::DecodeRowsOf(const EngineState& s, std::int32_t n) {
+  StatementRows& rows = statements_[static_cast<std::size_t>(n)];
+  rows.decoded = true;
+  const EventStatement& e = s.schema.statements[static_cast<std::size_t>(n)];
+  if (n == 0 || e.firstAction == 0) return;
+  for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
+    const RowOp row = Decoded(s, a);
+    if (s.schema.actions[static_cast<std::size_t>(a)].kind != s.alphabet.Event) continue;
+    rows.noEvents = false;
+    if (row != RowOp::RaiseToken) rows.otherEvents = true;
   }
 }
 
-const DecodedRows& CurrentDecodedRows(const EngineState& s) {
+DecodedRows& CurrentDecodedRows(const EngineState& s) {
   thread_local DecodedRows rows;
-  if (!rows.Holds(s)) rows.Build(s);
+  if (!rows.Holds(s)) rows.Reset(s);
   return rows;
 }
 

@@ -27,6 +27,8 @@ enum class RowOp : std::uint8_t {
 
 // What recognition needs to know of a statement's actions before it queues them.
 struct StatementRows {
+  // Its rows have been decoded and the two marks below are set.
+  bool decoded = false;
   // Some action raises an event that the per-token path does not complete
   // itself (a type other than "d", an expanded operand or "exc").
   bool otherEvents = false;
@@ -35,16 +37,36 @@ struct StatementRows {
 };
 
 // The decoded rows of the action table, valid for one schema generation and
-// one set of the kind marks.
+// one set of the kind marks. A row is decoded when it is first asked for, and
+// a statement's rows when the fast path first lists the statement as a
+// candidate, so that compiling a schema decodes no row that no text takes.
 class DecodedRows {
  public:
   bool Holds(const EngineState& s) const;
-  void Build(const EngineState& s);
+  // Forgets every decoded row; `s` is the store they will be decoded from.
+  void Reset(const EngineState& s);
 
+  // The operation of a row that is decoded: a row of a statement passed to
+  // DecodeStatement(), or one asked for through Decoded().
   RowOp op(std::int32_t row) const { return ops_[static_cast<std::size_t>(row)]; }
+  // The operation of any row, decoded now if it is not yet.
+  RowOp Decoded(const EngineState& s, std::int32_t row) {
+    const RowOp known = ops_[static_cast<std::size_t>(row)];
+    return known != kUndecoded ? known : DecodeRow(s, row);
+  }
+  // Decodes statement n's rows unless they are.
+  void DecodeStatement(const EngineState& s, std::int32_t n) {
+    if (!statements_[static_cast<std::size_t>(n)].decoded) DecodeRowsOf(s, n);
+  }
+  // What the rows of a statement passed to DecodeStatement() need.
   const StatementRows& statement(std::int32_t n) const { return statements_[static_cast<std::size_t>(n)]; }
 
  private:
+  static constexpr RowOp kUndecoded = static_cast<RowOp>(0xff);
+
+  RowOp DecodeRow(const EngineState& s, std::int32_t row);
+  void DecodeRowsOf(const EngineState& s, std::int32_t n);
+
   std::uint64_t schemaGeneration_ = 0;
   std::size_t rows_ = 0;
   std::size_t statementCount_ = 0;
@@ -53,8 +75,8 @@ class DecodedRows {
   std::vector<StatementRows> statements_;
 };
 
-// The calling thread's decoded rows, rebuilt when they no longer hold.
-const DecodedRows& CurrentDecodedRows(const EngineState& s);
+// The calling thread's decoded rows, reset when they no longer hold.
+DecodedRows& CurrentDecodedRows(const EngineState& s);
 
 // A state shift; 2064 when the nest would pass its limit or the state is unindexed.
 void StateShift(EngineState& s, const ActionRecord& entry);

@@ -77,7 +77,7 @@ class FastTextSteps {
   const EventStatement* pending_ = nullptr;
   bool yielded_ = false;      // the host ran during the scan of this token
   bool consoleEcho_ = false;  // "&" also writes to a bound console
-  const DecodedRows* rows_ = nullptr;
+  DecodedRows* rows_ = nullptr;
   int countdown_ = kGatesPerYield;
 
   const SeparatorList* separators_ = nullptr;  // null: look it up again
@@ -234,7 +234,7 @@ class FastTextSteps {
     const EventStatement& e = *pending_;
     pending_ = nullptr;
     for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
-      if (!RunsFast(QueueEntry{a, -1}) || GateDue()) {
+      if (!RowRunsFast(a, rows_->op(a)) || GateDue()) {
         QueueRows(a, e.lastAction);
         return GeneralQueue();
       }
@@ -294,9 +294,15 @@ class FastTextSteps {
              OperandModeOf(record.operand1Mode) != OperandMode::Expanded &&
              OperandModeOf(record.operand2Mode) != OperandMode::Expanded;
     }
-    switch (rows_->op(entry.action)) {
+    // A queued row may come from the general routines, so it is decoded if need be.
+    return RowRunsFast(entry.action, rows_->Decoded(s_, entry.action));
+  }
+
+  // Whether the fast path runs a row of the given operation.
+  bool RowRunsFast(std::int32_t action, RowOp op) const {
+    switch (op) {
       case RowOp::Shift:
-        return ShiftIsSafe(s_, s_.schema.actions[static_cast<std::size_t>(entry.action)]);
+        return ShiftIsSafe(s_, s_.schema.actions[static_cast<std::size_t>(action)]);
       case RowOp::OutputToken:
       case RowOp::OutputLiteral:
         return OutputIsDirect(s_);
@@ -311,6 +317,7 @@ class FastTextSteps {
     return false;
   }
 
+  // A row that RowRunsFast accepted, so a decoded one.
   void RunRow(std::int32_t action) {
     const ActionRecord& row = s_.schema.actions[static_cast<std::size_t>(action)];
     switch (rows_->op(action)) {
@@ -517,6 +524,8 @@ class FastTextSteps {
       const std::vector<TopCandidate>* list = CandidatesAtTop(kind_, top);
       if (list == nullptr) return -1;
       span = CandidateSpan{list->data(), list->size(), true};
+      // Recognition reads the rows of the statements it may take.
+      for (const TopCandidate& candidate : *list) rows_->DecodeStatement(s_, candidate.statement);
     }
     const auto& statements = s_.schema.statements;
     const std::string_view token = TokenText();

@@ -79,13 +79,13 @@ void TraceEntry(const ActionRecord& entry) {
 
 // Runs the top entry when it is a compiled row with a decoded operation;
 // false when the general dispatch must take it.
-bool RunDecodedEntry(EngineState& s, const DecodedRows& decoded) {
+bool RunDecodedEntry(EngineState& s, DecodedRows& decoded) {
   auto& entries = s.queue.entries;
   if (entries.empty() || !s.queue.skipMode.empty()) return false;
   const QueueEntry top = entries.back();
   if (top.owned >= 0) return false;
   const auto row = static_cast<std::size_t>(top.action);
-  const RowOp op = decoded.op(top.action);
+  const RowOp op = decoded.Decoded(s, top.action);
   if (op == RowOp::General || op == RowOp::RaiseToken) return false;
   entries.pop_back();
   s.queue.lastTakenAction = top.action;  // the failure summary names its schema line
@@ -118,7 +118,7 @@ bool RunDecodedEntry(EngineState& s, const DecodedRows& decoded) {
 // entry may be a row of the action table: nothing reads it after an action
 // that compiles (and so may grow that table) has run.
 // `viaGeneral` is set when the entry went through the general dispatch.
-bool RunNextEntry(EngineState& s, ActionRecord& record, Operands& operands, const DecodedRows* decoded,
+bool RunNextEntry(EngineState& s, ActionRecord& record, Operands& operands, DecodedRows* decoded,
                   bool& viaGeneral) {
   if (StepGate()) return false;
   if (decoded != nullptr && RunDecodedEntry(s, *decoded)) return true;
@@ -176,9 +176,9 @@ void proc_Queue() {
   // general dispatch; so does an entry after one that may have changed the
   // schema or the kind marks, until the rows are checked again.
   bool viaGeneral = true;
-  const DecodedRows* decodedRows = nullptr;
+  DecodedRows* decodedRows = nullptr;
   for (;;) {
-    const DecodedRows* decoded = nullptr;
+    DecodedRows* decoded = nullptr;
     if (!s.flags.debug && !s.flags.generalPath) {
       if (viaGeneral) decodedRows = &CurrentDecodedRows(s);
       viaGeneral = false;

@@ -204,7 +204,11 @@ ClauseEnd ReadClauseActions(ClauseContext& context) {
 
 void AddCompiledAction(const std::string& kind, const Cluster& cluster, std::int32_t nestShift) {
   CompiledSchema& schema = State().schema;
-  ActionRecord& record = schema.actions.emplace_back();
+  // The table grows fourfold, so that a large schema moves its rows (seven
+  // strings each) fewer times while it compiles.
+  std::vector<ActionRecord>& actions = schema.actions;
+  if (actions.size() == actions.capacity()) actions.reserve(std::max<std::size_t>(64, actions.capacity() * 4));
+  ActionRecord& record = actions.emplace_back();
   record.kind = kind;
   record.operand1 = cluster.parts[0];
   if (!cluster.modes[0].empty()) record.operand1Mode = cluster.modes[0];
