@@ -50,7 +50,6 @@ bool DecodedRows::Holds(const EngineState& s) const {
 }
 
 void DecodedRows::Reset(const EngineState& s) {
-  ++resets_;
   schemaGeneration_ = s.schema.generation;
   rows_ = s.schema.actions.size();
   statementCount_ = s.schema.statements.size();

@@ -45,8 +45,6 @@ class DecodedRows {
   bool Holds(const EngineState& s) const;
   // Forgets every decoded row; `s` is the store they will be decoded from.
   void Reset(const EngineState& s);
-  // How often Reset has run: what a caller keeps of these rows holds while it stays.
-  std::uint64_t resets() const { return resets_; }
 
   // The operation of a row that is decoded: a row of a statement passed to
   // DecodeStatement(), or one asked for through Decoded().
@@ -69,7 +67,6 @@ class DecodedRows {
   RowOp DecodeRow(const EngineState& s, std::int32_t row);
   void DecodeRowsOf(const EngineState& s, std::int32_t n);
 
-  std::uint64_t resets_ = 0;
   std::uint64_t schemaGeneration_ = 0;
   std::size_t rows_ = 0;
   std::size_t statementCount_ = 0;

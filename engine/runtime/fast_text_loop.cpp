@@ -86,15 +86,12 @@ class FastTextSteps {
 
   // The candidates per built-in token kind and top state, as far as asked;
   // a list never changes while its schema stands, so its items stay put.
-  // The spans and their statements' decoded rows hold until rows_ is reset
-  // (a changed schema or kind marks); `spansResets_` is its reset count.
   struct CandidateSpan {
     const TopCandidate* first = nullptr;
     std::size_t count = 0;
     bool known = false;
   };
   std::array<std::vector<CandidateSpan>, kBuiltInTokenKinds> candidates_;
-  std::uint64_t spansResets_ = 0;
 
   // Stop tables of the separator lists met lately, by the list's stamp.
   struct StopTable {
@@ -166,10 +163,7 @@ class FastTextSteps {
     caseSensitive_[static_cast<std::size_t>(TokenKind::Keyword)] = settings.keyword_case_sensetive;
     caseSensitive_[static_cast<std::size_t>(TokenKind::Word)] = settings.word_case_sensetive;
     caseSensitive_[static_cast<std::size_t>(TokenKind::Identifier)] = settings.p_id_is_case_sensetive;
-    if (rows_->resets() != spansResets_) {
-      spansResets_ = rows_->resets();
-      for (auto& spans : candidates_) spans.clear();
-    }
+    for (auto& spans : candidates_) spans.clear();
     return true;
   }
 
