@@ -588,8 +588,8 @@ class FastTextSteps {
     raised.operand2 = compiled.operand2;
     raised.stateIndex = compiled.stateIndex;
     raised.nestShift = compiled.nestShift;
-    raised.operand1Mode = "p";
-    raised.operand2Mode = "p";
+    raised.operand1Mode = kBareMode;
+    raised.operand2Mode = kBareMode;
   }
 };
 

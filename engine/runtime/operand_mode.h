@@ -5,6 +5,7 @@
 // Records keep the letter; decoded rows keep the number.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tralvex {
@@ -15,6 +16,10 @@ enum class OperandMode : std::uint8_t {
   Expanded,  // "V"
   Other,     // anything else a record may hold
 };
+
+// The letters records hold.
+inline const std::string kBareMode = "p";
+inline const std::string kQuotedMode = "P";
 
 inline OperandMode OperandModeOf(std::string_view mode) {
   if (mode.size() != 1) return OperandMode::Other;

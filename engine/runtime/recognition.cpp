@@ -18,6 +18,7 @@
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/global_queue.h"
+#include "engine/runtime/operand_mode.h"
 #include "engine/runtime/separator_index.h"
 #include "engine/runtime/statement_index.h"
 #include "engine/runtime/text_join.h"
@@ -28,9 +29,6 @@ namespace tralvex {
 namespace {
 
 using namespace std::string_view_literals;
-
-const std::string kQuoted = "P";
-const std::string kBare = "p";
 
 bool CaseSensitiveFor(const Settings& settings, std::string_view tokenType) {
   if (tokenType == "s"sv) return settings.separator_case_sensetive;
@@ -143,15 +141,15 @@ std::int32_t FirstMatchingStatement(const EngineState& s) {
 void CompleteRaisedEvent(const TextCursor& c, ActionRecord& entry) {
   if (entry.operand1Mode == "V"sv) {
     entry.operand1 = ExpandEscapes(entry.operand1);
-    entry.operand1Mode = kQuoted;
+    entry.operand1Mode = kQuotedMode;
   } else if (entry.operand1.empty() && entry.operand1Mode == "p"sv) {
     entry.operand1 = c.tokenText;
   }
   if (entry.actionType == "d"sv) {
     entry.operand1 = c.tokenText;
     entry.actionType = c.tokenType;
-    entry.operand1Mode = kBare;
-    entry.operand2Mode = kBare;
+    entry.operand1Mode = kBareMode;
+    entry.operand2Mode = kBareMode;
   }
 }
 
