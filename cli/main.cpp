@@ -16,6 +16,7 @@
 #include "cli/parallel_run.h"
 #include "cli/schema_check.h"
 #include "cli/stream_sink.h"
+#include "common/memory_advice.h"
 #include "tralvex/converter_engine.h"
 
 namespace {
@@ -35,13 +36,24 @@ FileHandle OpenOutput(const std::string& path) {
   return FileHandle(std::fopen(path.c_str(), "wb"));
 }
 
-// A regular file is read in one piece of its own size; a pipe grows the text.
+// A regular file is read straight into a text of its own size; a pipe, or
+// a file that grew meanwhile, grows the text.
 std::string ReadStandardInput() {
   std::string text;
   struct stat info {};
   if (fstat(fileno(stdin), &info) == 0 && S_ISREG(info.st_mode)) {
     const long offset = std::ftell(stdin);
-    if (offset >= 0 && info.st_size > offset) text.reserve(static_cast<std::size_t>(info.st_size - offset));
+    if (offset >= 0 && info.st_size > offset) {
+      const auto expected = static_cast<std::size_t>(info.st_size - offset);
+      text.reserve(expected);
+      tralvex::AdviseHugePages(text.data(), text.capacity());
+      text.resize(expected);
+      std::size_t have = 0;
+      std::size_t n = 0;
+      while (have < expected && (n = std::fread(text.data() + have, 1, expected - have, stdin)) > 0) have += n;
+      text.resize(have);
+      if (have < expected) return text;
+    }
   }
   char buffer[65536];
   std::size_t n = 0;

@@ -8,6 +8,7 @@
 
 #include "common/descriptor.h"
 #include "common/file_system.h"
+#include "common/memory_advice.h"
 #include "common/text_utils.h"
 #include "common/paths.h"
 
@@ -54,6 +55,7 @@ std::string ReadFileAt(int folder, const std::string& name) {
     if (!fd.valid() || Files().StatOpen(fd.get(), st) != 0 || !S_ISREG(st.st_mode)) return {};
     std::string text;
     text.reserve(static_cast<std::size_t>(st.st_size));
+    AdviseHugePages(text.data(), text.capacity());
     char buffer[65536];
     for (;;) {
       const ssize_t n = Files().Read(fd.get(), buffer, sizeof buffer);

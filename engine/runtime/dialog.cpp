@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/letter_case.h"
+#include "common/memory_advice.h"
 #include "common/paths.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
@@ -44,6 +45,7 @@ void TextLoopSteps() {
   // Results are mostly about as long as their text: one allocation up front
   // instead of growing by doubling. Slack that is never written costs no memory.
   s.output.resultText.reserve(c.text.size() + c.text.size() / 4);
+  AdviseHugePages(s.output.resultText.data(), s.output.resultText.capacity());
   s.vars.textStartCount = VariableCount();
 
   for (;;) {
