@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/console_binding.h"
 #include "cli/interrupt.h"
@@ -18,6 +20,7 @@
 #include "cli/stream_sink.h"
 #include "common/memory_advice.h"
 #include "tralvex/converter_engine.h"
+#include "tralvex/schema_check.h"
 
 namespace {
 
@@ -75,7 +78,10 @@ class FileResultSink : public tralvex::OutputSink {
   bool written_ = false;
 };
 
-int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine) {
+// Converts as the options say; a failure that ended a file converted by a
+// worker thread is left in `workerFailure` for the summary line.
+int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine,
+        std::optional<tralvex::FailureSummary>& workerFailure) {
   FileHandle console;
   if (!o.quiet) {
     console = o.console ? OpenOutput(*o.console) : FileHandle(stderr);
@@ -100,7 +106,9 @@ int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine) {
     engine.Go(o.name, ReadStandardInput(), "N", "N");
   } else if (tralvex::cli::UsesWorkers(o)) {
     if (const int refused = tralvex::cli::CheckCrossFileUse(engine); refused != tralvex::cli::kExitOk) return refused;
-    workerStatus = tralvex::cli::ConvertFolderWithWorkers(o, engine, sink, interrupt);
+    tralvex::cli::WorkerRun workers = tralvex::cli::ConvertFolderWithWorkers(o, engine, sink, interrupt);
+    workerStatus = workers.status;
+    workerFailure = std::move(workers.firstFailure);
   } else if (o.source) {
     engine.Go(*o.source, "", "Y", o.noSave ? "N" : "Y");
   }
@@ -137,8 +145,12 @@ int main(int argc, char** argv) {
     const RunnerOptions& o = *parsed.options;
     if (o.check) return tralvex::cli::RunSchemaCheck(o);
     if (!tralvex::cli::SchemaHasEndOfFreeText(o)) return tralvex::cli::kExitUsage;
-    const int status = Run(o, engine);
-    tralvex::cli::PrintFailureSummary(o);
+    std::optional<tralvex::FailureSummary> workerFailure;
+    const int status = Run(o, engine, workerFailure);
+    // The walking thread's own failure (the schema, a result folder) comes
+    // first; else the first that ended a worker's file.
+    const std::optional<tralvex::FailureSummary> own = tralvex::FirstFailure();
+    tralvex::cli::PrintFailureSummary(o, own ? own : workerFailure);
     return status;
   } catch (const std::exception& e) {
     std::cerr << "tralvex: " << e.what() << "\n";

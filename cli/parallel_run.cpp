@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "cli/files_from.h"
 #include "cli/ordered_console.h"
 #include "cli/work_list.h"
+#include "tralvex/schema_check.h"
 
 namespace tralvex::cli {
 
@@ -65,6 +67,8 @@ class WorkerPool final : public FileDispatcher {
 
   // Files whose conversion a failure report ended, in walk order.
   const std::map<std::size_t, std::string>& Failed() const { return failed_; }
+  // The first failure of the first failed file in walk order.
+  const std::optional<FailureSummary>& FirstFailure() const { return firstFailure_; }
   // Listed files that the walk did not reach.
   std::vector<std::string> NotReached() const {
     std::vector<std::string> missing;
@@ -103,7 +107,10 @@ class WorkerPool final : public FileDispatcher {
       {
         std::lock_guard lock(mutex_);
         totals_.Add(totals);
-        if (totals.failureReports > 0) failed_.emplace(item->index, item->localPath + "/" + item->file);
+        if (totals.failureReports > 0) {
+          if (failed_.empty() || item->index < failed_.begin()->first) firstFailure_ = tralvex::FirstFailure();
+          failed_.emplace(item->index, item->localPath + "/" + item->file);
+        }
       }
       console_.FileDone(item->index, fileConsole.Take());
     }
@@ -119,12 +126,13 @@ class WorkerPool final : public FileDispatcher {
   WorkList work_;
   std::vector<std::thread> threads_;
   const StopOnSignal& interrupt_;
-  std::mutex mutex_;  // guards totals_, failed_, engines_ and running_
+  std::mutex mutex_;  // guards totals_, failed_, firstFailure_, engines_ and running_
   std::condition_variable idle_;
   std::vector<ConverterEngine*> engines_;  // the workers' engines while they work
   unsigned running_ = 0;
   UnitFileTotals totals_;
   std::map<std::size_t, std::string> failed_;
+  std::optional<FailureSummary> firstFailure_;
   std::set<std::string> met_;  // walk thread only
   bool finished_ = false;
 };
@@ -162,17 +170,18 @@ int CheckCrossFileUse(ConverterEngine& engine) {
   return kExitOk;
 }
 
-int ConvertFolderWithWorkers(const RunnerOptions& o, ConverterEngine& engine, OrderedConsole& console,
-                             const StopOnSignal& interrupt) {
+WorkerRun ConvertFolderWithWorkers(const RunnerOptions& o, ConverterEngine& engine, OrderedConsole& console,
+                                   const StopOnSignal& interrupt) {
   FileList shard;
   if (o.filesFrom) {
     shard = ReadFileList(*o.filesFrom, *o.source);
     if (!shard.error.empty()) {
       std::cerr << "tralvex: " << shard.error << "\n";
-      return kExitUsage;
+      return {kExitUsage, std::nullopt};
     }
   }
-  int status = kExitOk;
+  WorkerRun run;
+  int& status = run.status;
   {
     WorkerPool pool(o, console, o.filesFrom ? &shard : nullptr, interrupt);
     engine.SetFileDispatcher(&pool);
@@ -188,13 +197,14 @@ int ConvertFolderWithWorkers(const RunnerOptions& o, ConverterEngine& engine, Or
       if (pool.Failed().size() > 1) std::cerr << " and of " << pool.Failed().size() - 1 << " other file(s)";
       std::cerr << "\n";
       status = kExitFailureReported;
+      run.firstFailure = pool.FirstFailure();
     }
     for (const std::string& path : pool.NotReached()) {
       std::cerr << "tralvex: --files-from: the walk of the folder does not reach " << path << "\n";
       status = kExitFailureReported;
     }
   }
-  return status;
+  return run;
 }
 
 }  // namespace tralvex::cli

@@ -3,10 +3,13 @@
 // Converting a SOURCE folder with several engines, one per worker thread
 // (--jobs), or only the files of a list (--files-from).
 
+#include <optional>
+
 #include "cli/interrupt.h"
 #include "cli/options.h"
 #include "cli/ordered_console.h"
 #include "tralvex/converter_engine.h"
+#include "tralvex/schema_check.h"
 
 namespace tralvex::cli {
 
@@ -22,11 +25,17 @@ unsigned WorkerCount(unsigned jobs);
 // are converted apart; a warning line for what may differ; else kExitOk.
 int CheckCrossFileUse(ConverterEngine& engine);
 
+struct WorkerRun {
+  int status = kExitOk;
+  // The first failure of the first file in walk order that a failure report
+  // ended, for the run's summary line.
+  std::optional<FailureSummary> firstFailure;
+};
+
 // Walks the source folder with `engine` (bound to `console`), whose compiled
 // schema has passed CheckCrossFileUse, and converts its files with worker
-// engines; a signal that stops `engine` stops the workers too. Returns the
-// exit status.
-int ConvertFolderWithWorkers(const RunnerOptions& o, ConverterEngine& engine, OrderedConsole& console,
-                             const StopOnSignal& interrupt);
+// engines; a signal that stops `engine` stops the workers too.
+WorkerRun ConvertFolderWithWorkers(const RunnerOptions& o, ConverterEngine& engine, OrderedConsole& console,
+                                   const StopOnSignal& interrupt);
 
 }  // namespace tralvex::cli

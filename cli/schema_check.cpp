@@ -52,8 +52,7 @@ bool SchemaHasEndOfFreeText(const RunnerOptions& o) {
   return false;
 }
 
-void PrintFailureSummary(const RunnerOptions& o) {
-  const std::optional<FailureSummary> f = FirstFailure();
+void PrintFailureSummary(const RunnerOptions& o, const std::optional<FailureSummary>& f) {
   if (o.quiet || !f) return;
   std::cerr << "tralvex: " << (f->file.empty() ? ShownText(o) : Shown(o, f->file));
   if (f->line > 0) std::cerr << ":" << f->line;

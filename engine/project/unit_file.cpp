@@ -23,7 +23,9 @@ namespace {
 thread_local FileDispatcher* boundDispatcher = nullptr;
 
 // The engine store as the schema compilation left it, without the sinks,
-// the disk variables and the failure count, which stay as they are.
+// the disk variables and the failure count, which stay as they are. The
+// failure notes are restored too, so that after a file the first failure
+// note is that file's own.
 struct CompiledState {
   Alphabet alphabet;
   Settings settings;
@@ -38,6 +40,8 @@ struct CompiledState {
   Statistics stats;
   std::int32_t savedNumber = 0;
   std::string savedDescription;
+  FailureNote firstFailure;
+  FailureNote pendingEvent;
 };
 
 thread_local std::optional<CompiledState> compiled;
@@ -45,7 +49,8 @@ thread_local std::optional<CompiledState> compiled;
 void KeepCompiledState() {
   const EngineState& s = State();
   compiled = CompiledState{s.alphabet, s.settings, s.flags, s.schema, s.nest, s.queue, s.cursor, s.interp,
-                           s.vars,     s.unit,     s.stats, s.diag.savedNumber, s.diag.savedDescription};
+                           s.vars,     s.unit,     s.stats, s.diag.savedNumber, s.diag.savedDescription,
+                           s.diag.firstFailure, s.diag.pendingEvent};
   compiled->cursor.text.clear();
 }
 
@@ -86,6 +91,8 @@ void RestoreCompiledState() {
   s.stats = c.stats;
   s.diag.savedNumber = c.savedNumber;
   s.diag.savedDescription = c.savedDescription;
+  s.diag.firstFailure = c.firstFailure;
+  s.diag.pendingEvent = c.pendingEvent;
 }
 
 std::int32_t FolderDepthOf(const std::string& localPath) {

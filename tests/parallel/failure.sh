@@ -2,7 +2,7 @@
 # Failures in two files of a tree converted with --jobs 3: exit status 1 as
 # with one job, every other file's result written as with one job, the
 # console the same, and standard error names the first failed file in walk
-# order and counts the others.
+# order, counts the others and ends with one job's summary line.
 # Usage: failure.sh TRALVEX WORK_BASE
 . "$(dirname "$0")/lib.sh"
 tralvex=$(realpath "$1")
@@ -25,10 +25,13 @@ jobs=0
 same_tree one RESULT_FILES "failure"
 [ -f RESULT_FILES/tree/c/three.txt ] && [ -f RESULT_FILES/tree/b/zz.txt ] || fail "results after the failure are missing"
 [ "$(cat RESULT_FILES/tree/b/bad.txt)" = "this" ] || fail "the failed file's partial result differs"
-# Standard error holds the reports, as with one job, and ends with the line
-# that names the first failed file.
-[ "$(tail -n 1 err3.txt)" = "tralvex: a failure report ended the conversion of tree/b/bad.txt and of 1 other file(s)" ] ||
-  { cat err3.txt >&2; fail "standard error does not end with the first failed file"; }
+# Standard error holds the reports, as with one job, then the line that
+# names the first failed file, and ends with one job's summary line of the
+# first failure.
+[ "$(tail -n 2 err3.txt | head -n 1)" = "tralvex: a failure report ended the conversion of tree/b/bad.txt and of 1 other file(s)" ] ||
+  { cat err3.txt >&2; fail "standard error does not name the first failed file"; }
+[ "$(tail -n 1 err3.txt)" = "$(tail -n 1 err1.txt)" ] ||
+  { tail -n 1 err1.txt >&2; cat err3.txt >&2; fail "standard error does not end with one job's summary line"; }
 [ "$(grep -c "E x c e p t i o n" err3.txt)" = "$(grep -c "E x c e p t i o n" err1.txt)" ] ||
   fail "standard error does not hold the reports that one job gives"
 diff <(console_body c1.txt) <(console_body c3.txt) >&2 || fail "the console differs from one job's"

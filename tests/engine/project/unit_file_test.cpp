@@ -15,6 +15,7 @@
 #include "support/console_capture.h"
 #include "support/temp_folder.h"
 #include "tralvex/converter_engine.h"
+#include "tralvex/schema_check.h"
 
 namespace tralvex {
 namespace {
@@ -102,6 +103,33 @@ TEST_F(UnitFileTest, AFailureInOneFileIsCountedAndTheNextFileRunsAfresh) {
   const UnitFileTotals next = failing.ConvertUnitFile(entry, "src", "a.txt", "Y");
   EXPECT_EQ(next.failureReports, 1);  // the stop did not carry: the file ran, and failed on its own
   EXPECT_EQ(next.filesProcessed, 1);
+}
+
+// The first failure note, which the runner's summary line reads, is the
+// converted file's own: none after a file without failure, the later file's
+// place after a later failure.
+TEST_F(UnitFileTest, TheFirstFailureNoteBelongsToTheFileJustConverted) {
+  const std::string entry = dir / "src";
+  write_f(dir / "src/early.txt", "boom");
+  write_f(dir / "src/late.txt", "a b boom");
+  ConverterEngine failing;
+  failing.give_write_method(&console, "D");
+  failing.Go("", "Failing.\r\n\\\\\r\n-  \"boom\".w  \"1\".=n  ../n.0\r\n   .w  .&\r\n   .eot  .end\r\n", "N", "N");
+  ASSERT_FALSE(FirstFailure());
+
+  ASSERT_EQ(failing.ConvertUnitFile(entry, "src", "early.txt", "Y").failureReports, 1);
+  const std::optional<FailureSummary> early = FirstFailure();
+  ASSERT_TRUE(early);
+  EXPECT_EQ(early->description, "11 Division by zero");
+
+  ASSERT_EQ(failing.ConvertUnitFile(entry, "src", "a.txt", "Y").failureReports, 0);
+  EXPECT_FALSE(FirstFailure());
+
+  ASSERT_EQ(failing.ConvertUnitFile(entry, "src", "late.txt", "Y").failureReports, 1);
+  const std::optional<FailureSummary> late = FirstFailure();
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->event, "boom.w");
+  EXPECT_GT(late->position, early->position);
 }
 
 }  // namespace
