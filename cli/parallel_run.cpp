@@ -100,6 +100,7 @@ class WorkerPool final : public FileDispatcher {
     const std::string save = options_.noSave ? "N" : "Y";
     while (std::optional<WorkItem> item = work_.Pop()) {
       if (interrupt_.Signal() != 0) {
+        work_.Done(*item);
         console_.FileDone(item->index, {});
         continue;
       }
@@ -112,6 +113,7 @@ class WorkerPool final : public FileDispatcher {
           failed_.emplace(item->index, item->localPath + "/" + item->file);
         }
       }
+      work_.Done(*item);
       console_.FileDone(item->index, fileConsole.Take());
     }
     std::lock_guard lock(mutex_);
