@@ -294,6 +294,10 @@ fi
 # ---------------------------------------------------------------- B6
 # The B3 tree scaled up, converted by 1, 2, 4 and 8 workers (as many as the
 # machine has cores); every run must write the tree that one job writes.
+# The worker counts take turns within each of the REPEAT rounds, so that a
+# change in the machine's other load touches them alike, and every run
+# starts after the previous run's results are on disk (sync) and writes a
+# fresh tree.
 B6_FILES=${BENCH_B6_FILES:-10000}
 B6_FILE_BYTES=10000
 B6=$OUT/b6
@@ -304,22 +308,31 @@ b6_size=$(stat -c %s "$B6/one.txt")
 cores=$(nproc)
 declare -A b6_s b6_kib
 b6_jobs=()
-b6_same=yes
 for jobs in 1 2 4 8; do
-  [ "$jobs" -le "$cores" ] || break
-  rm -rf "$B6/RESULT_FILES"
-  measure "tralvex --jobs $jobs" - /dev/null "$TRALVEX" -q --jobs "$jobs" "$SCHEMAS/b1_keywords.sch" "$B6/tree"
-  b6_s[$jobs]=$best_s b6_kib[$jobs]=$peak_kib
-  b6_jobs+=("$jobs")
-  if [ "$jobs" = 1 ]; then
-    mv "$B6/RESULT_FILES" "$B6/one_job"
-  elif ! diff -rq "$B6/one_job" "$B6/RESULT_FILES" >/dev/null; then
-    fail "B6 --jobs $jobs wrote another tree than one job"
-    b6_same=no
-  fi
+  [ "$jobs" -le "$cores" ] && b6_jobs+=("$jobs")
+done
+b6_same=yes
+b6_load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for ((round = 0; round < REPEAT; round++)); do
+  for jobs in "${b6_jobs[@]}"; do
+    rm -rf "$B6/RESULT_FILES"
+    sync
+    read -r s kib code < <("$TIMER" - /dev/null -- "$TRALVEX" -q --jobs "$jobs" "$SCHEMAS/b1_keywords.sch" "$B6/tree") ||
+      die "the timer gave no figures for B6 --jobs $jobs"
+    [ "$code" = 0 ] || fail "B6 --jobs $jobs exited with status $code"
+    if [ -z "${b6_s[$jobs]:-}" ] || awk -v a="$s" -v b="${b6_s[$jobs]}" 'BEGIN { exit !(a < b) }'; then b6_s[$jobs]=$s; fi
+    if [ "$kib" -gt "${b6_kib[$jobs]:-0}" ]; then b6_kib[$jobs]=$kib; fi
+    if [ "$round" = 0 ] && [ "$jobs" = 1 ]; then
+      mv "$B6/RESULT_FILES" "$B6/one_job"
+    elif ! diff -rq "$B6/one_job" "$B6/RESULT_FILES" >/dev/null; then
+      fail "B6 --jobs $jobs wrote another tree than one job"
+      b6_same=no
+    fi
+  done
 done
 echo
 echo "B6 workers: $B6_FILES files of about $B6_FILE_BYTES bytes ($(mb "$b6_size") MB), B1 schema, $cores cores"
+echo "  load average before: $b6_load_before, after: $(cut -d' ' -f1-3 /proc/loadavg); best of $REPEAT rounds"
 printf "  %-8s %9s %9s %9s %10s %9s\n" jobs "files/s" "MB/s" "time s" "peak MiB" speed-up
 for jobs in "${b6_jobs[@]}"; do
   awk -v j="$jobs" -v n="$B6_FILES" -v b="$b6_size" -v s="${b6_s[$jobs]}" -v one="${b6_s[1]}" -v kib="${b6_kib[$jobs]}" \

@@ -22,6 +22,10 @@ cases=(
   "stop command#-  \"two\".w  ..stop#2#relies on stop"
   "disk variable#-  \"two\".w  ..OPEN\$dv.\"x.txt\"#2#disk variables (OPEN\$)"
   "put to disk#-  \"two\".w  ..PUT\$dv.\"x\"#2#disk variables (PUT\$)"
+  "open to read#-  \"two\".w  ..ROPEN\$dv.\"x.txt\"#2#disk variables (ROPEN)"
+  "open to write#-  \"two\".w  ..WOPEN\$dv.\"x.txt\"#2#disk variables (WOPEN)"
+  "disk length#-  \"two\".w  ..OLEN\$dv,n.#2#disk variables (OLEN\$)"
+  "close#-  \"two\".w  ..CLOSE\$dv.#2#disk variables (CLOSE)"
   "stop browsing#-  \"two\".w  \"T\".=p_stop_browsing_project_tree#2#a write of p_stop_browsing_project_tree"
   "processed files#-  \"two\".w  :\"\$p_processed_files \"#2#a read of p_processed_files"
   "carried variable#-  .w  :\"\$last \"  .=last  .&#0#these variables may carry a value from one file into the next with one job: last"
@@ -30,6 +34,7 @@ cases=(
   "reset at bot#-  .bot  \"\".=last\n-  .w  :\"\$last \"  .=last  .&#0#"
   "cleared at eot#|=p_clear_variables_at_eot.\"T\"\n-  .w  :\"\$last \"  .=last  .&#0#"
   "saved by name#-  .eot  ..SAVE\$out.\"copy.txt\"  .end#0#SAVE writes for two source files"
+  "folder by name#-  .eot  ..MKDI.\"made\"  .end#0#MKDI writes for two source files"
   "independent#-  .w  :\"<\$token >\"#0#"
 )
 
