@@ -14,11 +14,23 @@ echo "== $deb"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb" | awk '{print $6}' >"$build/package-contents.txt"
 cat "$build/package-contents.txt"
-for file in ./usr/bin/tralvex ./usr/bin/qelm "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libtralvex.so.$version" \
-            ./usr/include/tralvex/converter_engine.h ./usr/share/man/man1/tralvex.1 ./usr/share/man/man1/qelm.1 \
-            ./usr/share/applications/qelm.desktop ./usr/share/tralvex/Examples/hello/schema.txt \
+libdir=./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+headers=$(cd engine/include && find . -name '*.h' | sed 's|^\.|./usr/include|')
+for file in ./usr/bin/tralvex ./usr/bin/qelm "$libdir/libtralvex.so.$version" "$libdir/libtralvex.so.1" \
+            "$libdir/libtralvex.so" $headers "$libdir/cmake/Tralvex/TralvexConfig.cmake" \
+            "$libdir/cmake/Tralvex/TralvexConfigVersion.cmake" "$libdir/pkgconfig/tralvex.pc" \
+            ./usr/share/man/man1/tralvex.1 ./usr/share/man/man1/qelm.1 ./usr/share/applications/qelm.desktop \
+            ./usr/share/icons/hicolor/scalable/apps/qelm.svg ./usr/share/mime/packages/qelm.xml \
+            ./usr/share/tralvex/Examples/hello/schema.txt ./usr/share/tralvex/Examples/help/help_about_help.txt \
+            ./usr/share/tralvex/Examples/readme_and_license.htm ./usr/share/doc/tralvex/README.md \
             ./usr/share/doc/tralvex/embedding.md; do
   grep -qx "$file" "$build/package-contents.txt" || { echo "FAIL: the package lacks $file"; exit 1; }
+done
+
+# Dependencies as dpkg-shlibdeps finds them from the linked libraries.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in 'libc6' 'libstdc\+\+6' 'libutf8proc[0-9]+' 'libqt6widgets6'; do
+  grep -qE "(^|, )$library \(" <<<"$depends" || { echo "FAIL: the package does not depend on $library: $depends"; exit 1; }
 done
 
 SUDO=""
