@@ -33,9 +33,9 @@ std::size_t FileRank(const std::string& name) {
 SchemaCheckResult Collect() {
   const EngineState& s = State();
   SchemaCheckResult result;
-  for (const SchemaFinding& f : AnalyseCompiledSchema())
-    result.diagnostics.push_back({FileName(f.place.file), f.place.line, f.place.column, f.error, f.message});
   const FailureNote& failure = s.diag.firstFailure;
+  for (const SchemaFinding& f : AnalyseCompiledSchema(!failure.set))
+    result.diagnostics.push_back({FileName(f.place.file), f.place.line, f.place.column, f.error, f.message});
   if (failure.set) {
     result.diagnostics.push_back({failure.file, failure.line, failure.column, true,
                                   failure.description + " (exception " + std::to_string(failure.number) + ")"});

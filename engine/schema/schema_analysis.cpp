@@ -157,28 +157,13 @@ const std::string& EventOfRow(std::int32_t row) {
   return kNone;
 }
 
-// Whether some statement for `state` (at the top) has an action that
-// leaves it: a step down, an absolute depth, or another state in its place.
-bool StateIsLeft(std::int32_t state) {
-  const EngineState& s = State();
-  for (const EventStatement& e : s.schema.statements) {
-    if (e.nest.empty() || e.nest.back() != state || e.firstAction == 0) continue;
-    for (std::int32_t row = e.firstAction; row <= e.lastAction && row <= s.schema.actionCount(); ++row) {
-      const ActionRecord& r = s.schema.actions[static_cast<std::size_t>(row)];
-      if (!IsStateShift(r, s.alphabet)) continue;
-      if (r.kind != s.alphabet.StateEsc || r.nestShift < 0 || (r.nestShift == 0 && r.stateIndex != kAnyState && r.stateIndex != state))
-        return true;
-    }
-  }
-  return false;
-}
-
 bool IsRunEvent(const std::string& type) { return type == "bof" || type == "eof" || type == "bop" || type == "eop"; }
 
 // A text may end in the root unless a statement takes charge of its start
 // ("bot": it sets the state or ends the text), and in every state that an
-// action of a text enters and no statement of it leaves (states entered
-// around folders and projects are left out).
+// action of a text enters, even one that some statement leaves again: an
+// unclosed parenthesis ends the text inside it (states entered around
+// folders and projects are left out).
 void StatesWithoutEndOfText(std::vector<SchemaFinding>& out) {
   const EngineState& s = State();
   SourcePlace firstStatement;
@@ -197,7 +182,7 @@ void StatesWithoutEndOfText(std::vector<SchemaFinding>& out) {
   for (const auto& [state, row] : EnteredStates()) {
     const SourcePlace place = At(s.places.actions, row);
     // "-n" stands for targets that the orphan warning has already named.
-    if (state != kRootState && state != kSchemaState && state != kNonSpecifiedState && Written(place) && !IsRunEvent(EventOfRow(row)) && !StateIsLeft(state))
+    if (state != kRootState && state != kSchemaState && state != kNonSpecifiedState && Written(place) && !IsRunEvent(EventOfRow(row)))
       states.emplace_back(state, place);
   }
   for (const auto& [state, place] : states) {
@@ -214,15 +199,17 @@ void StatesWithoutEndOfText(std::vector<SchemaFinding>& out) {
 
 }  // namespace
 
-std::vector<SchemaFinding> AnalyseCompiledSchema() {
+std::vector<SchemaFinding> AnalyseCompiledSchema(bool complete) {
   std::vector<SchemaFinding> findings;
   LongQuotes(findings);
   UnknownActions(findings);
   ClauseLikeLines(findings);
   OrphanTargets(findings);
-  UnreachableStatements(findings);
   ShadowedSeparators(findings);
-  StatesWithoutEndOfText(findings);
+  if (complete) {
+    UnreachableStatements(findings);
+    StatesWithoutEndOfText(findings);
+  }
   return findings;
 }
 

@@ -18,7 +18,9 @@ struct SchemaFinding {
 };
 
 // Findings for the statements and actions written in schema files (the
-// built-in text is left out), in no particular order.
-std::vector<SchemaFinding> AnalyseCompiledSchema();
+// built-in text is left out), in no particular order. When compilation
+// stopped early (`complete` false) the checks that need every statement,
+// reachability and the end of the text, are left out.
+std::vector<SchemaFinding> AnalyseCompiledSchema(bool complete);
 
 }  // namespace tralvex

@@ -106,6 +106,10 @@ const DiagnosticCase kDiagnostics[] = {
      "schema.txt:2:14: warning: state paren has no statement for the end of the text (.eot): a text that ends in it "
      "fails with \"End of text has been met 10 times\"",
      0},
+    {"LeftStateWithoutEndOfText", "\\\\\n-r    \"(\".s  >paren\n      .eot   .end\nparen  \")\".s  <\n       .w    .&\n",
+     "schema.txt:2:14: warning: state paren has no statement for the end of the text (.eot): a text that ends in it "
+     "fails with \"End of text has been met 10 times\"",
+     0},
     {"CompileFailure", "\\\\\n-r  x.w  .&\n    .eot  .end\n|program\n",
      "schema.txt:5:1: error: Unexpectable action-program end. (exception 2064)", 1},
 };
@@ -144,6 +148,16 @@ TEST(SchemaCheck, IncludedFilesAreNamedByTheirOwnPath) {
   WriteFile(folder / "schema.txt", "\\\\\n-r  x.w  .&\n|INCL.\"part.txt\"\n    .eot  .end\n");
   const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
   EXPECT_EQ(o.err, "part.txt:1:10: error: Unknown action type: 'yy'\n");
+  EXPECT_EQ(o.status, 1);
+}
+
+// Compilation stopped at line 4: the statements after it were never read,
+// so nothing is said about what they would have answered.
+TEST(SchemaCheck, ACompileFailureLeavesNoFindingsAboutTheUnreadRest) {
+  TempFolder folder;
+  WriteFile(folder / "schema.txt", "\\\\\n-r  x.w  >inner\n    y.w  :\"Y\"\n         ..=a.1\n    .eot  .end\ninner  .eot  .end\n");
+  const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
+  EXPECT_EQ(o.err, "schema.txt:4:16: error: Event pattern cannot have more than 3 parts. (exception 2064)\n");
   EXPECT_EQ(o.status, 1);
 }
 
