@@ -51,6 +51,40 @@ class SchemaCheckTest : public QObject {
     QCOMPARE(caret.block().text().mid(caret.positionInBlock(), 3), QStringLiteral(".zz"));
   }
 
+  // Return on a line of the console, and a double-click on one, are what a
+  // user does to activate it.
+  void returnOrDoubleClickOnAConsoleLineActivatesIt() {
+    WorkbenchApp app;
+    app.write("schema.txt", kFaultySchema);
+    auto form = app.started();
+    form->state().schemaPath = app.path("schema.txt");
+    form->buffers().tbb_Load(*form->txtSchema, kFaultySchema);
+    form->mnuCheckSchema_Click();
+    const QString text = ConsoleText(*form);
+    const QString line = QString::fromStdString(app.path("schema.txt") + ":4:16: error: Unknown action type: 'zz'");
+    QVERIFY2(text.contains(line), qPrintable(text));
+
+    QTextCursor onLine(form->txtConsole->document());
+    onLine.setPosition(static_cast<int>(text.indexOf(line)) + 3);
+    form->txtConsole->setTextCursor(onLine);
+    QTest::keyClick(form->txtConsole, Qt::Key_Return);
+    QCOMPARE(form->state().currentElement, std::string("SCHEMA"));
+    QCOMPARE(form->txtSchema->textCursor().blockNumber(), 3);
+    QCOMPARE(form->txtSchema->textCursor().positionInBlock(), 15);
+
+    form->txtSchema->moveCursor(QTextCursor::Start);
+    form->gui_SetCurrentElementAndTabTo("CONSOLE");
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->txtConsole->setTextCursor(onLine);
+    form->txtConsole->ensureCursorVisible();
+    const QPoint at = form->txtConsole->cursorRect(onLine).center();
+    QTest::mouseDClick(form->txtConsole->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(form->state().currentElement, std::string("SCHEMA"));
+    QCOMPARE(form->txtSchema->textCursor().blockNumber(), 3);
+    QCOMPARE(form->txtSchema->textCursor().positionInBlock(), 15);
+  }
+
   void aLineOfAnotherFileOrNoDiagnosticChangesNothing() {
     WorkbenchApp app;
     auto form = app.started();
