@@ -85,6 +85,12 @@ void OrphanTargets(std::vector<SchemaFinding>& out) {
   }
 }
 
+bool StartsAtClauseLikeLine(const SourcePlace& place) {
+  const std::vector<SourcePlace>& lines = State().places.clauseLikeNestLists;
+  return std::any_of(lines.begin(), lines.end(), [&](const SourcePlace& l) { return l.file == place.file && l.line == place.line; });
+}
+
+// A statement that a clause at column 0 started is left to that warning.
 void UnreachableStatements(std::vector<SchemaFinding>& out) {
   const EngineState& s = State();
   std::set<std::int32_t> reachable{kAnyState, kRootState, kSchemaState};
@@ -92,7 +98,7 @@ void UnreachableStatements(std::vector<SchemaFinding>& out) {
   std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> told;  // one finding per nest list
   for (std::int32_t n = 1; n <= s.schema.statementCount(); ++n) {
     const SourcePlace place = At(s.places.nestLists, n);
-    if (!Written(place) || told.count({place.file, place.line, place.column}) != 0) continue;
+    if (!Written(place) || told.count({place.file, place.line, place.column}) != 0 || StartsAtClauseLikeLine(place)) continue;
     for (const std::int32_t state : s.schema.statements[static_cast<std::size_t>(n)].nest) {
       if (reachable.count(state) != 0) continue;
       told.insert({place.file, place.line, place.column});

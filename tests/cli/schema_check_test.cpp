@@ -161,6 +161,18 @@ TEST(SchemaCheck, ACompileFailureLeavesNoFindingsAboutTheUnreadRest) {
   EXPECT_EQ(o.status, 1);
 }
 
+// The statement that a clause at column 0 starts is of course never
+// reached: the one warning says what to do.
+TEST(SchemaCheck, AClauseAtColumnZeroIsToldOnce) {
+  TempFolder folder;
+  WriteFile(folder / "schema.txt", "\\\\\n-r  x.w  .&\n    .eot  .end\n\"a\".s  .&\n");
+  const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
+  EXPECT_EQ(o.err,
+            "schema.txt:4:1: warning: this line starts a new statement because it begins at column 0; indent it to make "
+            "it a clause\n");
+  EXPECT_EQ(o.status, 0);
+}
+
 TEST(SchemaCheck, VerboseNamesEveryStatementsPlace) {
   TempFolder folder;
   WriteFile(folder / "schema.txt", "Free text.\n\\\\\n-r  x.w  .&\n\n    .eot  .end\n");
