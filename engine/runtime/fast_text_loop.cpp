@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ using namespace std::string_view_literals;
 constexpr int kGatesPerYield = 256;
 // A scan over a long run of plain characters yields at least this often.
 constexpr std::size_t kCharactersPerYield = 64;
+// The result's open window (see OpenResult) starts small, since the loop may
+// leave it again soon, and doubles up to a size that stays in the cache.
+constexpr std::size_t kFirstWindow = 1024;
+constexpr std::size_t kLastWindow = 65536;
 
 // What a character may start, as the scan asks it: a string literal, a
 // separator, a native separator; zero for a character that continues a word.
@@ -53,10 +58,10 @@ class FastTextSteps {
   bool Run() {
     try {
       const bool ended = Steps();
-      Store();
+      Leave();
       return ended;
     } catch (...) {
-      Store();
+      Leave();
       throw;
     }
   }
@@ -79,6 +84,13 @@ class FastTextSteps {
   bool consoleEcho_ = false;  // "&" also writes to a bound console
   DecodedRows* rows_ = nullptr;
   int countdown_ = kGatesPerYield;
+
+  // The result text's open window: while out_ is set, the result is
+  // lengthened past what was written and Emit copies into [out_, outEnd_)
+  // without a call; CloseResult cuts it back before anything else reads it.
+  char* out_ = nullptr;
+  char* outEnd_ = nullptr;
+  std::size_t window_ = kFirstWindow;
 
   const SeparatorList* separators_ = nullptr;  // null: look it up again
   std::uint64_t separatorsNest_ = 0;           // the nest generation it was looked up for
@@ -116,6 +128,37 @@ class FastTextSteps {
   // --- the token ---
 
   std::string_view TokenText() const { return stored_ ? std::string_view(c_.tokenText) : view_; }
+
+  // Before a call of the general routines or the host: the token held as
+  // texts and the result as long as what was written.
+  void Leave() {
+    Store();
+    CloseResult();
+  }
+
+  void CloseResult() {
+    if (out_ == nullptr) return;
+    std::string& result = s_.output.resultText;
+    result.resize(static_cast<std::size_t>(out_ - result.data()));
+    out_ = nullptr;
+    outEnd_ = nullptr;
+    window_ = kFirstWindow;
+  }
+
+  // Opens a window of at least `size` bytes. It stays within the reserved
+  // room when that suffices, so the result grows where appending would
+  // have grown it.
+  [[gnu::noinline]] void OpenResult(std::size_t size) {
+    CloseResult();
+    std::string& result = s_.output.resultText;
+    const std::size_t used = result.size();
+    const std::size_t room = result.capacity() - used;
+    const std::size_t window = std::max(size, std::min(window_, room));
+    if (window_ < kLastWindow) window_ *= 2;
+    result.resize(used + window);
+    out_ = result.data() + used;
+    outEnd_ = out_ + window;
+  }
 
   // Makes the cursor hold the token as texts: before anything else reads it.
   void Store() {
@@ -175,7 +218,7 @@ class FastTextSteps {
   // The gate proper, yield included; true when the text must end.
   bool GateNow() {
     countdown_ = kGatesPerYield;
-    Store();
+    Leave();
     const bool ended = StepGateNow();
     Refresh();
     return ended;
@@ -189,6 +232,7 @@ class FastTextSteps {
       else if (!s_.queue.entries.empty()) RunQueue();
       if (s_.flags.endOfText || !allowed_) return RestOfPass();
       if (!ReadToken()) {
+        CloseResult();
         FindToken("");
         stored_ = true;
         kind_ = TokenKindOf(c_.tokenType);
@@ -201,7 +245,7 @@ class FastTextSteps {
       if (allowed_) {
         Recognise(s_.queue.entries.empty());
       } else {
-        Store();
+        Leave();
         proc_Instruction();
       }
       if (GateDue()) {
@@ -246,7 +290,7 @@ class FastTextSteps {
 
   // The rest of a pass through the general routines, from the token on.
   bool RestOfPass() {
-    Store();
+    Leave();
     FindToken("");
     proc_Instruction();
     return StepGate();
@@ -279,7 +323,7 @@ class FastTextSteps {
   }
 
   void GeneralQueue() {
-    Store();
+    Leave();
     proc_Queue();
     Refresh();
   }
@@ -346,14 +390,37 @@ class FastTextSteps {
   }
 
   // "&" straight into the result (RunsFast saw no stream and no pending break).
-  void Emit(std::string_view text) {
-    if (consoleEcho_ && !text.empty()) WriteRaw(std::string(text));
-    std::string& result = s_.output.resultText;
-    // Most tokens are a few bytes: appended byte by byte they need no call.
-    if (text.size() <= 4) {
-      for (const char c : text) result.push_back(c);
-    } else {
-      result.append(text);
+  // Inlined: as a call, saving and restoring registers cost more than the copy.
+  [[gnu::always_inline]] void Emit(std::string_view text) {
+    if (consoleEcho_) return EchoAndAppend(text);
+    const std::size_t n = text.size();
+    if (static_cast<std::size_t>(outEnd_ - out_) < n) OpenResult(n);
+    CopyShort(out_, text.data(), n);
+    out_ += n;
+  }
+
+  void EchoAndAppend(std::string_view text) {
+    CloseResult();
+    if (!text.empty()) WriteRaw(std::string(text));
+    s_.output.resultText.append(text);
+  }
+
+  // Most tokens are a few bytes: two overlapping fixed-size copies need no call.
+  static void CopyShort(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+      if (n > 16) {
+        std::memcpy(to, from, n);
+      } else {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+      }
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
     }
   }
 
@@ -398,6 +465,7 @@ class FastTextSteps {
   // the tokenizer's does, unless the host asked for traces; whatever else the
   // host changed is looked at once the token is read.
   bool ScanYield() {
+    CloseResult();
     c_.tokenText.clear();
     c_.tokenType.clear();
     stored_ = true;
@@ -554,7 +622,7 @@ class FastTextSteps {
     if (e == nullptr ||
         (e->firstAction != 0 && (rows_->statement(n).otherEvents ||
                                  !QueueHasRoom(s_.queue, static_cast<std::size_t>(e->lastAction - e->firstAction + 1))))) {
-      Store();
+      Leave();
       proc_Instruction();
       Refresh();
       return;

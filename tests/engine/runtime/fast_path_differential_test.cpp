@@ -12,6 +12,7 @@
 #include "engine/base/engine_state.h"
 #include "tralvex/converter_engine.h"
 
+#include "engine/core/recording_host.h"
 #include "support/console_capture.h"
 
 namespace tralvex {
@@ -130,12 +131,12 @@ std::string RandomSchema(Random& random) {
   return schema;
 }
 
-std::string RandomText(Random& random) {
+std::string RandomText(Random& random, int most = 60) {
   static const std::vector<std::string> kPieces = {
       "x", "ab", "If", "then", "12", "y7", " ", " ", "\r\n", "(", ")", ";", "==", "=", "*", "\t", "AB", "q",
       "\"", "\"a\"\"b\"", "n$", "THEN", "\xc3\x89t\xc3\xa9", std::string(70, 'w'), "x7%"};
   std::string text;
-  const int pieces = Between(random, 0, 60);
+  const int pieces = Between(random, 0, most);
   for (int i = 0; i < pieces; ++i) text += Pick(random, kPieces);
   return text;
 }
@@ -210,10 +211,11 @@ void Apply(const TokenizerSettings& t) {
 // With `inlineText`, the first text follows the schema in the same run, behind
 // the end marker, so that it is converted right after the schema compiles.
 Outcome RunEngine(const std::string& schema, const std::vector<std::string>& texts, const TokenizerSettings& settings,
-                  bool inlineText, bool general, bool debug) {
+                  bool inlineText, bool general, bool debug, EngineHost* host = nullptr) {
   test_support::ConsoleCapture console;
   ConverterEngine engine;
   engine.give_write_method(&console, "D");
+  engine.SetHost(host);
   State().flags.generalPath = general;
   if (debug) engine.SetDebugOn();
   Outcome outcome;
@@ -233,6 +235,7 @@ Outcome RunEngine(const std::string& schema, const std::vector<std::string>& tex
   outcome.failures = engine.FailureReportCount();
   State().flags.generalPath = false;
   State().output.console = nullptr;
+  engine.SetHost(nullptr);
   return outcome;
 }
 
@@ -255,6 +258,52 @@ TEST(FastPathDifferential, RandomSchemasAgreeWithTheGeneralPath) {
       ASSERT_EQ(fast.failures, reference.failures);
     }
   }
+}
+
+// Long texts: the result grows past its first windows and the reserved
+// room, and the fast path passes many gates between its yields to the host.
+TEST(FastPathDifferential, LongTextsAgreeWithTheGeneralPath) {
+  Random random(20261215);
+  for (int round = 0; round < 30; ++round) {
+    const std::string schema = RandomSchema(random);
+    const std::vector<std::string> texts = {RandomText(random, 6000), RandomText(random, 6000)};
+    const TokenizerSettings settings = RandomTokenizerSettings(random);
+    const Outcome reference = RunEngine(schema, texts, settings, false, true, false);
+    const Outcome fast = RunEngine(schema, texts, settings, false, false, false);
+    SCOPED_TRACE("round " + std::to_string(round) + "\nschema:\n" + schema);
+    ASSERT_EQ(fast.result, reference.result);
+    ASSERT_EQ(fast.console, reference.console);
+    ASSERT_EQ(fast.variables, reference.variables);
+    ASSERT_EQ(fast.failures, reference.failures);
+  }
+}
+
+// The host runs while the fast path writes the result through an open
+// window: what it reads then is only what has been written, never the
+// window's unwritten room (zero bytes; the text holds none). The keyword
+// "if" runs no rows, so gates also fall between tokens, not only between rows.
+TEST(FastPathDifferential, TheHostReadsOnlyWrittenResults) {
+  const std::string schema =
+      "Keywords\r\n\\\\\r\n|native_separators.false\r\n|output_text_to_console.false\r\n"
+      "-  .w  .&\r\n   .s  .&\r\n   if.k\r\n   .k  :\"<b>\"  .U  .&  :\"</b>\"\r\n   .eot  .end\r\n"
+      "declared  .32\r\n  .10\r\n  .46\r\n  if.k\r\n  then.k\r\n";
+  Random random(15);
+  std::string text;
+  while (text.size() < 200000) text += Pick(random, {"if", "then", "word", "x", "longer", " ", " ", "\n", "."});
+  const Outcome reference = RunEngine(schema, {text}, TokenizerSettings{}, false, true, false);
+  int reads = 0;
+  std::string seen;
+  testing::ScriptedHost host([&](int) {
+    ++reads;
+    if (seen.empty() && State().output.resultText.find('\0') != std::string::npos) seen = "a zero byte in the result";
+  });
+  // Host calls come at most every few milliseconds: run until some came.
+  for (int run = 0; run < 400 && reads < 3; ++run) {
+    const Outcome fast = RunEngine(schema, {text}, TokenizerSettings{}, false, false, false, &host);
+    ASSERT_EQ(fast.result, reference.result);
+  }
+  EXPECT_GE(reads, 3);
+  EXPECT_EQ(seen, "");
 }
 
 }  // namespace
