@@ -32,7 +32,7 @@ using namespace std::string_view_literals;
 
 // Step gates between two looks at the clock (and the host's events): the
 // gate itself is two flag tests and this countdown.
-constexpr int kGatesPerYield = 256;
+constexpr int kGatesPerYield = 2048;
 // A scan over a long run of plain characters yields at least this often.
 constexpr std::size_t kCharactersPerYield = 64;
 // The result's open window (see OpenResult) starts small, since the loop may
