@@ -9,6 +9,7 @@
 #include "engine/runtime/nest_indent.h"
 #include "engine/runtime/operand_mode.h"
 #include "engine/runtime/streams.h"
+#include "engine/runtime/token_case.h"
 
 namespace tralvex {
 namespace {
@@ -73,6 +74,9 @@ void DecodedRows::DecodeRowsOf(const EngineState& s, std::int32_t n) {
   if (n == 0 || e.firstAction == 0) return;
   for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
     const RowOp row = Decoded(s, a);
+    if (row != RowOp::OutputToken && row != RowOp::OutputLiteral && row != RowOp::ChangeTokenCase &&
+        row != RowOp::Nothing)
+      rows.plain = false;
     if (s.schema.actions[static_cast<std::size_t>(a)].kind != s.alphabet.Event) continue;
     rows.noEvents = false;
     if (row != RowOp::RaiseToken) rows.otherEvents = true;
@@ -133,8 +137,9 @@ void OutputText(EngineState& s, std::string_view text) {
 void ChangeTokenCase(EngineState& s, const ActionRecord& entry) {
   std::string& token = s.cursor.tokenText;
   const bool ofToken = entry.operand1.empty() && OperandModeOf(entry.operand1Mode) == OperandMode::Bare;
-  const std::string& text = ofToken ? token : entry.operand1;
   const char code = entry.actionType[0];
+  if (ofToken && (code == 'U' || code == 'L')) return ChangeCaseInPlace(token, code == 'U');
+  const std::string& text = ofToken ? token : entry.operand1;
   token = code == 'U' ? UpperCase(text) : code == 'L' ? LowerCase(text) : std::string(TrimSpaces(text));
 }
 

@@ -34,6 +34,10 @@ struct StatementRows {
   bool otherEvents = false;
   // No action raises an event: the rows may run straight from the table.
   bool noEvents = true;
+  // Every row only outputs, changes the token's case or does nothing: none
+  // can fail, shift the nest or end the text, so all may run without a
+  // look at the gate between them when output goes straight into the result.
+  bool plain = true;
 };
 
 // The decoded rows of the action table, valid for one schema generation and

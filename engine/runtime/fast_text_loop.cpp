@@ -80,6 +80,7 @@ class FastTextSteps {
   // yet: they run straight from the action table, as they would come off
   // the queue, and are queued only if anything else has to see them.
   const EventStatement* pending_ = nullptr;
+  std::int32_t pendingStatement_ = 0;
   bool yielded_ = false;      // the host ran during the scan of this token
   bool consoleEcho_ = false;  // "&" also writes to a bound console
   DecodedRows* rows_ = nullptr;
@@ -102,6 +103,9 @@ class FastTextSteps {
     const TopCandidate* first = nullptr;
     std::size_t count = 0;
     bool known = false;
+    // The statement that answers every token of the kind (the first
+    // candidate, tested by type alone), else -1.
+    std::int32_t always = -1;
   };
   std::array<std::vector<CandidateSpan>, kBuiltInTokenKinds> candidates_;
 
@@ -124,6 +128,14 @@ class FastTextSteps {
   bool typeCharacters_ = false;
   bool numbers_ = false;
   std::array<bool, kBuiltInTokenKinds + 1> caseSensitive_{};
+  // The tokenizer's case code of each kind when it changes the token, else null.
+  std::array<const std::string*, kBuiltInTokenKinds + 1> caseCode_{};
+  bool outputDirect_ = false;  // OutputIsDirect: only general rows change it
+
+  // The candidate spans of the top state the nest had at `atTopNest_`.
+  std::array<CandidateSpan, kBuiltInTokenKinds> atTop_{};
+  std::uint64_t atTopNest_ = 0;
+  bool atTopKnown_ = false;
 
   // --- the token ---
 
@@ -174,10 +186,11 @@ class FastTextSteps {
     stored_ = false;
   }
 
-  void ApplyCase(const std::string& code) {
-    if (!IsCaseCode(code)) return;
+  void ApplyCase(TokenKind kind) {
+    const std::string* code = caseCode_[static_cast<std::size_t>(kind)];
+    if (code == nullptr) return;
     Store();
-    ApplyTokenCase(c_.tokenText, code);
+    ApplyTokenCase(c_.tokenText, *code);
   }
 
   // --- whether the fast path applies ---
@@ -206,6 +219,14 @@ class FastTextSteps {
     caseSensitive_[static_cast<std::size_t>(TokenKind::Keyword)] = settings.keyword_case_sensetive;
     caseSensitive_[static_cast<std::size_t>(TokenKind::Word)] = settings.word_case_sensetive;
     caseSensitive_[static_cast<std::size_t>(TokenKind::Identifier)] = settings.p_id_is_case_sensetive;
+    caseCode_.fill(nullptr);
+    const auto caseOf = [](const std::string& code) { return IsCaseCode(code) ? &code : nullptr; };
+    caseCode_[static_cast<std::size_t>(TokenKind::Separator)] = caseOf(settings.tz_separator_case);
+    caseCode_[static_cast<std::size_t>(TokenKind::Keyword)] = caseOf(settings.tz_keyword_case);
+    caseCode_[static_cast<std::size_t>(TokenKind::Word)] = caseOf(settings.tz_word_case);
+    caseCode_[static_cast<std::size_t>(TokenKind::Identifier)] = caseOf(settings.tz_id_case);
+    outputDirect_ = OutputIsDirect(s_);
+    atTopKnown_ = false;
     for (auto& spans : candidates_) spans.clear();
     return true;
   }
@@ -277,6 +298,16 @@ class FastTextSteps {
   void RunPending() {
     const EventStatement& e = *pending_;
     pending_ = nullptr;
+    // Plain rows with none of their gates due run without looking at them.
+    const std::int32_t gates = e.lastAction - e.firstAction + 2;  // one before each row, one after the last
+    if (countdown_ > gates && outputDirect_ && rows_->statement(pendingStatement_).plain) {
+      countdown_ -= gates;
+      for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
+        s_.queue.lastTakenAction = a;
+        RunRow(a);
+      }
+      return;
+    }
     for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
       if (!RowRunsFast(a, rows_->op(a)) || GateDue()) {
         QueueRows(a, e.lastAction);
@@ -533,14 +564,13 @@ class FastTextSteps {
 
   void SeparatorToken(const char* data, std::size_t at, std::size_t size) {
     SetToken(std::string_view(data + at, size), TokenKind::Separator);
-    ApplyCase(s_.settings.tz_separator_case);
+    ApplyCase(TokenKind::Separator);
     c_.position = static_cast<Pos>(at + size) + 1;
     c_.endOfTextCount = 0;
   }
 
   // The word from start up to, not including, end (0-based offsets).
   void Word(const char* data, std::size_t start, std::size_t end) {
-    const Settings& settings = s_.settings;
     std::string_view word(data + start, end - start);
     c_.position = static_cast<Pos>(end) + 1;
     c_.endOfTextCount = 0;
@@ -552,7 +582,7 @@ class FastTextSteps {
       }
       if (keywords_->Contains(compared)) {
         SetToken(word, TokenKind::Keyword);
-        ApplyCase(settings.tz_keyword_case);
+        ApplyCase(TokenKind::Keyword);
         return;
       }
     }
@@ -566,12 +596,12 @@ class FastTextSteps {
     }
     if (!numbers_) {
       SetToken(word, TokenKind::Word);
-      ApplyCase(settings.tz_word_case);
+      ApplyCase(TokenKind::Word);
     } else if (word[0] >= '0' && word[0] <= '9') {
       SetToken(word, TokenKind::Number);
     } else {
       SetToken(word, TokenKind::Identifier);
-      ApplyCase(settings.tz_id_case);
+      ApplyCase(TokenKind::Identifier);
     }
   }
 
@@ -580,24 +610,13 @@ class FastTextSteps {
   // The first statement that answers the token, found as proc_Instruction
   // finds it; -1 when only the general routine can tell.
   std::int32_t FirstMatch() {
-    const Nest& nest = s_.nest;
-    if (kind_ == TokenKind::Other || nest.depth < 1 || static_cast<std::size_t>(nest.depth) >= nest.levels.size())
-      return -1;
-    const std::int32_t top = nest.levels[static_cast<std::size_t>(nest.depth)];
-    if (top < 0 || top > kMaxStates) return -1;
-    std::vector<CandidateSpan>& spans = candidates_[static_cast<std::size_t>(kind_)];
-    if (static_cast<std::size_t>(top) >= spans.size()) spans.resize(static_cast<std::size_t>(top) + 1);
-    CandidateSpan& span = spans[static_cast<std::size_t>(top)];
-    if (!span.known) {
-      const std::vector<TopCandidate>* list = CandidatesAtTop(kind_, top);
-      if (list == nullptr) return -1;
-      span = CandidateSpan{list->data(), list->size(), true};
-      // Recognition reads the rows of the statements it may take.
-      for (const TopCandidate& candidate : *list) rows_->DecodeStatement(s_, candidate.statement);
-    }
+    if (kind_ == TokenKind::Other) return -1;
+    const CandidateSpan* span = SpanAtTop();
+    if (span == nullptr) return -1;
+    if (span->always >= 0) return span->always;
     const auto& statements = s_.schema.statements;
     const std::string_view token = TokenText();
-    for (const TopCandidate& candidate : std::span(span.first, span.count)) {
+    for (const TopCandidate& candidate : std::span(span->first, span->count)) {
       const EventStatement& e = statements[static_cast<std::size_t>(candidate.statement)];
       if (candidate.deepNest && !NestPatternMatches(e.nest)) continue;
       switch (candidate.test) {
@@ -612,6 +631,45 @@ class FastTextSteps {
       }
     }
     return -1;  // unrecognised: the general routine reports it
+  }
+
+  // The candidates for the token's kind in the current top state, kept
+  // until the nest changes; null when only the general routine can tell.
+  const CandidateSpan* SpanAtTop() {
+    const std::uint64_t nest = s_.nest.generation;
+    if (!atTopKnown_ || atTopNest_ != nest) {
+      for (CandidateSpan& span : atTop_) span.known = false;
+      atTopNest_ = nest;
+      atTopKnown_ = true;
+    }
+    CandidateSpan& span = atTop_[static_cast<std::size_t>(kind_)];
+    if (!span.known) {
+      const CandidateSpan* found = SpanOf(kind_);
+      if (found == nullptr) return nullptr;
+      span = *found;
+    }
+    return &span;
+  }
+
+  // The candidates for a kind in the current top state, as far as asked.
+  const CandidateSpan* SpanOf(TokenKind kind) {
+    const Nest& nest = s_.nest;
+    if (nest.depth < 1 || static_cast<std::size_t>(nest.depth) >= nest.levels.size()) return nullptr;
+    const std::int32_t top = nest.levels[static_cast<std::size_t>(nest.depth)];
+    if (top < 0 || top > kMaxStates) return nullptr;
+    std::vector<CandidateSpan>& spans = candidates_[static_cast<std::size_t>(kind)];
+    if (static_cast<std::size_t>(top) >= spans.size()) spans.resize(static_cast<std::size_t>(top) + 1);
+    CandidateSpan& span = spans[static_cast<std::size_t>(top)];
+    if (!span.known) {
+      const std::vector<TopCandidate>* list = CandidatesAtTop(kind, top);
+      if (list == nullptr) return nullptr;
+      span = CandidateSpan{list->data(), list->size(), true, -1};
+      if (!list->empty() && list->front().test == TopTest::Always && !list->front().deepNest)
+        span.always = list->front().statement;
+      // Recognition reads the rows of the statements it may take.
+      for (const TopCandidate& candidate : *list) rows_->DecodeStatement(s_, candidate.statement);
+    }
+    return &span;
   }
 
   // `mayDefer`: the queue is empty, so the rows may stay pending.
@@ -631,6 +689,7 @@ class FastTextSteps {
     if (e->firstAction == 0) return;
     if (mayDefer && rows_->statement(n).noEvents) {
       pending_ = e;
+      pendingStatement_ = n;
       const std::int32_t count = e->lastAction - e->firstAction + 1;
       if (count > s_.stats.maxQueue) s_.stats.maxQueue = count;
       return;

@@ -43,7 +43,10 @@ void LowerInto(std::string_view text, std::string& out) {
 
 void ApplyTokenCase(std::string& text, const std::string& code) {
   if (code != "U" && code != "L") return;
-  const bool upper = code == "U";
+  ChangeCaseInPlace(text, code == "U");
+}
+
+void ChangeCaseInPlace(std::string& text, bool upper) {
   if (!IsAsciiOnly(text)) {
     text = upper ? UpperCase(text) : LowerCase(text);
     return;

@@ -19,5 +19,7 @@ void LowerInto(std::string_view text, std::string& out);
 // The tokenizer's case codes: "U" upper-cases, "L" lower-cases, anything else
 // leaves the text as it is.
 void ApplyTokenCase(std::string& text, const std::string& code);
+// UpperCase (or LowerCase) of text, into text; no allocation for ASCII.
+void ChangeCaseInPlace(std::string& text, bool upper);
 
 }  // namespace tralvex
