@@ -14,16 +14,23 @@
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/file_errors.h"
+#include "engine/base/output.h"
 
 namespace tralvex {
 
 namespace {
 
-
-[[noreturn]] void RaiseOutside(const std::string& path) {
-  throw EngineError(kErrPathAccess, "Attempt to work with unit " + path + kCrLf + "outside of folder" + kCrLf +
-                                        State().unit.resultRoot);
+EngineError OutsideError(const std::string& path) {
+  return EngineError(kErrPathAccess, "Attempt to work with unit " + path + kCrLf + "outside of folder" + kCrLf +
+                                         State().unit.resultRoot);
 }
+
+[[noreturn]] void RaiseOutside(const std::string& path) { throw OutsideError(path); }
+
+// A refused result ends its own text and no more (2048, as a refused disk
+// variable does): the stop flag stays clear, so the walk goes on with the
+// next file and later runs of the engine still write.
+[[noreturn]] void RaiseRefusedResult(const std::string& path) { RaiseError2048(OutsideError(path).ToString()); }
 
 [[noreturn]] void RaiseFileError(int error, bool forFolder, const std::string& context) {
   throw FileError(error, forFolder).WithContext(context);
@@ -83,8 +90,10 @@ void WriteResultFile(const std::string& path, const std::string& text) {
       write_f(path, text);
       return;
     }
-    const ReplaceOutcome outcome = tree->ReplaceFile(RelativeOrRaise(*tree, path), text);
-    if (LeavesTree(outcome.error)) RaiseOutside(path);
+    const std::string relative = RelativeBeneath(tree->root(), path);
+    if (relative.empty()) RaiseRefusedResult(path);
+    const ReplaceOutcome outcome = tree->ReplaceFile(relative, text);
+    if (LeavesTree(outcome.error)) RaiseRefusedResult(path);
     RaiseReplaceFailure(outcome, path);
   } catch (...) {
     CountFailedWrite();
@@ -101,7 +110,13 @@ void PrepareResultFolder(const std::string& localPath) {
   }
   const int error = tree->MakeFolders(localPath);
   if (error == ENOTDIR) RaiseMustBeFolder(folder);
-  if (LeavesTree(error)) RaiseOutside(folder);
+  if (LeavesTree(error)) {
+    // Refused as a SAVE is: the walk goes on, and each result meant for
+    // this folder is refused in its turn.
+    CountFailedWrite();
+    WriteLine(OutsideError(folder).description());
+    return;
+  }
   if (error != 0) RaiseFileError(error, true, "when creating a folder: " + folder);
   tree->RemoveStrayTemporaries(localPath);
 }

@@ -22,11 +22,13 @@ TreeBeneath* ContainedResultTree();
 // One more write of a result, SAVE, MKDI, WOPEN or PUT$ failed or was refused.
 void CountFailedWrite();
 // write_f of the current file's result; contained while containment is on.
-// A failure or refusal is counted and raised.
+// A failure or refusal is counted and raised; a refusal as 2048, which ends
+// the text but does not stop the engine.
 void WriteResultFile(const std::string& path, const std::string& text);
 // The result folder of the folder being walked (local path below the result
 // root): a file in its place is deleted, the folder created, and stray
-// temporaries in it removed.
+// temporaries in it removed. A link on the way is refused on the console
+// and counted; the walk goes on.
 void PrepareResultFolder(const std::string& localPath);
 // A file a disk variable writes (open(2) flags), opened through the result
 // tree; a file with more than one hard link is refused, because writing in

@@ -72,6 +72,37 @@ TEST_F(ResultContainment, ALinkPlantedUnderTheNameOfAResultIsNotWrittenThrough) 
   EXPECT_EQ(engine.FailureReportCount(), 1);
 }
 
+// A refused result ends its own text, and a refused result folder only its
+// own results: the walk goes on, and the engine runs again once the links
+// are gone.
+TEST_F(ResultContainment, ARefusedResultStopsNeitherTheWalkNorLaterRuns) {
+  fs::create_directories(dir / "src/sub");
+  fs::create_directories(dir / "src/z");
+  WriteFile(dir / "src/a.txt", "one");
+  WriteFile(dir / "src/b.txt", "two");
+  WriteFile(dir / "src/sub/c.txt", "three");
+  WriteFile(dir / "src/z/d.txt", "four");
+  fs::create_directories(dir / "RESULT_FILES/src");
+  fs::create_symlink(dir / "outside/kept.txt", dir / "RESULT_FILES/src/a.txt");
+  fs::create_directory_symlink(dir / "outside", dir / "RESULT_FILES/src/sub");
+  Compile(kEchoStatements);
+  engine.Go(dir / "src", "", "Y", "Y");
+  EXPECT_TRUE(OutsideUntouched());
+  EXPECT_EQ(FileBytes(dir / "RESULT_FILES/src/b.txt"), "<two>") << console.text;
+  EXPECT_EQ(FileBytes(dir / "RESULT_FILES/src/z/d.txt"), "<four>") << console.text;
+  EXPECT_NE(console.text.find("  Files processed = 4\r\n"), std::string::npos) << console.text;
+  EXPECT_NE(console.text.find("Attempt to work with unit " + (dir / "RESULT_FILES/src/sub")), std::string::npos);
+  EXPECT_EQ(engine.FailedWriteCount(), 3);    // a.txt, the folder sub, sub/c.txt
+  EXPECT_EQ(engine.FailureReportCount(), 2);  // the two results
+
+  fs::remove(dir / "RESULT_FILES/src/a.txt");
+  fs::remove(dir / "RESULT_FILES/src/sub");
+  engine.Go(dir / "src", "", "Y", "Y");
+  EXPECT_EQ(FileBytes(dir / "RESULT_FILES/src/a.txt"), "<one>") << console.text;
+  EXPECT_EQ(FileBytes(dir / "RESULT_FILES/src/sub/c.txt"), "<three>") << console.text;
+  EXPECT_EQ(engine.FailedWriteCount(), 3);
+}
+
 TEST_F(ResultContainment, ARenamedResultCannotClimbOutOfTheTree) {
   fs::create_directories(dir / "proj/src");
   WriteFile(dir / "proj/src/in.txt", "one");
@@ -208,6 +239,16 @@ TEST_F(ResultContainment, SwappingAFolderForALinkDuringTheRunNeverWritesOutside)
   EXPECT_TRUE(OutsideUntouched()) << "after " << runs << " runs";
   EXPECT_GT(engine.FailedWriteCount(), 0);  // the link was met and refused
   EXPECT_TRUE(saved());  // writes went on between the swaps
+
+  // With the swaps over, a run writes everything again: no refusal met
+  // during the swaps keeps the engine from writing later.
+  std::string result;
+  for (int i = 0; i < 200; ++i) result += "<w" + std::to_string(i) + ">";
+  fs::remove(sub / "saved.txt");
+  engine.Go(dir / "in.txt", "", "Y", "Y");
+  EXPECT_EQ(FileBytes(sub / "saved.txt"), "w199") << console.text.substr(0, 3000);
+  EXPECT_EQ(FileBytes(sub / "result.txt"), result);
+  EXPECT_TRUE(OutsideUntouched());
 }
 
 }  // namespace
