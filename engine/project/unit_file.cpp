@@ -1,10 +1,16 @@
 #include "engine/project/unit_file.h"
 
+#include <fcntl.h>
+#include <limits.h>
+
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include "common/descriptor.h"
 #include "common/file_io.h"
+#include "common/file_system.h"
 #include "common/letter_case.h"
 #include "common/paths.h"
 #include "engine/base/engine_state.h"
@@ -13,6 +19,7 @@
 #include "engine/base/file_errors.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/project/project_unit.h"
+#include "engine/project/result_tree.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/global_queue.h"
 
@@ -100,6 +107,22 @@ std::int32_t FolderDepthOf(const std::string& localPath) {
   return 1 + static_cast<std::int32_t>(std::count(localPath.begin(), localPath.end(), Separator(kNativeStyle)));
 }
 
+// The source folder of a file whose path is too long to open whole, opened
+// one name at a time from the unit's umbrella (links followed, as the walk
+// follows them); invalid when a name cannot be opened.
+Descriptor OpenFolderByNames(const std::string& umbrella, const std::string& localPath) {
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  Descriptor folder(Files().OpenAt(AT_FDCWD, umbrella.empty() ? "." : umbrella.c_str(), kFlags, 0));
+  const char separator = Separator(kNativeStyle);
+  for (std::size_t begin = 0; folder.valid() && begin < localPath.size();) {
+    const std::size_t end = std::min(localPath.find(separator, begin), localPath.size());
+    const std::string name = localPath.substr(begin, end - begin);
+    if (!name.empty()) folder = Descriptor(Files().OpenAt(folder.get(), name.c_str(), kFlags, 0));
+    begin = end + 1;
+  }
+  return folder;
+}
+
 }  // namespace
 
 void BindFileDispatcher(FileDispatcher* dispatcher) { boundDispatcher = dispatcher; }
@@ -130,6 +153,9 @@ void FinishDispatchedFiles() {
 UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& localPath, const std::string& file,
                                const std::string& saveResultsToDisk) {
   EngineState& s = State();
+  // The result tree stays open from one file of the unit to the next, as it
+  // does for a walk.
+  std::shared_ptr<TreeBeneath> openTree = std::move(s.unit.resultTree);
   if (compiled) {
     RestoreCompiledState();
   } else {
@@ -139,10 +165,12 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
   const std::int32_t failedWritesBefore = s.diag.failedWrites;
   const std::int32_t dialogsBefore = s.stats.dialogNumber;
   UnitNames& u = s.unit;
+  Descriptor deepFolder;
   try {
     s.cursor.text.clear();
     u.savingRequested = UpperCase(saveResultsToDisk);
     SetUnitNames(entry);
+    if (openTree && openTree->root() == u.resultRoot) u.resultTree = std::move(openTree);
     u.diskMode = true;
     s.settings.save_file_mode = true;
     u.p_round = 1;
@@ -158,10 +186,19 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
     s.diag.statusLine = "STARTING PROJECT-UNIT " + u.p_source + "  " + CurrentRunClock().dateTime();
     ResetQueueAndOutput();
     s.flags.endOfText = false;
-    // A walk has made the folder already; a file converted on its own makes it.
+    // A walk has made the folder already; a file converted on its own makes
+    // the result root by its path (unless its tree is open) and the folder
+    // through the result tree.
     if (u.savingRequested == "Y") {
-      const std::string error = MakeFolder(ConcatPath(u.resultRoot, localPath));
+      std::string error = u.resultTree ? std::string() : MakeFolder(u.resultRoot);
+      if (error.empty()) error = MakeFolderInResult(ConcatPath(u.resultRoot, localPath), ContainedResultTree());
       if (!error.empty()) RaiseError2048(error);
+    }
+    // The text is read by its path, or through its folder's handle where the
+    // path is too long to open whole.
+    if (FolderWithSlash(u.p_umbrella, localPath).size() + file.size() >= PATH_MAX) {
+      deepFolder = OpenFolderByNames(u.p_umbrella, localPath);
+      if (deepFolder.valid()) u.walkFolder = deepFolder.get();
     }
     proc_Dialog_with_Text();
   } catch (...) {
@@ -174,6 +211,7 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
     } catch (...) {
     }
   }
+  u.walkFolder = -1;
   UnitFileTotals totals;
   totals.filesProcessed = s.stats.filesProcessed;
   totals.totalBytes = s.stats.totalBytes;

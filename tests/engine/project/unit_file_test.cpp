@@ -3,7 +3,10 @@
 
 #include "engine/project/unit_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +16,7 @@
 #include "common/file_io.h"
 #include "engine/base/file_errors.h"
 #include "support/console_capture.h"
+#include "support/deep_tree.h"
 #include "support/temp_folder.h"
 #include "tralvex/converter_engine.h"
 #include "tralvex/schema_check.h"
@@ -130,6 +134,43 @@ TEST_F(UnitFileTest, TheFirstFailureNoteBelongsToTheFileJustConverted) {
   ASSERT_TRUE(late);
   EXPECT_EQ(late->event, "boom.w");
   EXPECT_GT(late->position, early->position);
+}
+
+// A file whose path is longer than the host opens whole is read and its
+// result written all the same, as a walk of one engine does.
+TEST_F(UnitFileTest, AFileDeeperThanTheLongestPathConverts) {
+  const std::string name(100, 'd');
+  const int depth = PATH_MAX / 100 + 5;
+  const int src = ::open((dir / "src").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(src, 0);
+  const int deepest = test_support::MakeNestedFolders(src, name, depth);
+  ::close(src);
+  ASSERT_GE(deepest, 0);
+  ASSERT_TRUE(test_support::WriteFileAt(deepest, "deep.txt", "six seven"));
+  ::close(deepest);
+  std::string below = name;
+  for (int i = 1; i < depth; ++i) below += "/" + name;
+  ASSERT_GT(below.size(), static_cast<std::size_t>(PATH_MAX));
+
+  const UnitFileTotals totals = engine.ConvertUnitFile(dir / "src", "src/" + below, "deep.txt", "Y");
+  EXPECT_EQ(totals.failureReports, 0) << console.text.substr(0, 2000);
+  EXPECT_EQ(totals.failedWrites, 0);
+  EXPECT_EQ(totals.totalBytes, 9);
+  int folder = ::open((dir / "RESULT_FILES/src").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < depth && folder >= 0; ++i) {
+    const int next = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(folder);
+    folder = next;
+  }
+  ASSERT_GE(folder, 0);
+  char bytes[32] = {};
+  const int file = ::openat(folder, "deep.txt", O_RDONLY | O_CLOEXEC);
+  EXPECT_GT(::read(file, bytes, sizeof bytes - 1), 0);
+  EXPECT_EQ(std::string(bytes), "[1six][2seven]");
+  ::close(file);
+  ::close(folder);
+  test_support::RemoveTree(dir / ("src/" + name));
+  test_support::RemoveTree(dir / ("RESULT_FILES/src/" + name));
 }
 
 }  // namespace
