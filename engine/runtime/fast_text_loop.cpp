@@ -79,8 +79,19 @@ class FastTextSteps {
   // A statement recognised with the queue empty whose rows are not queued
   // yet: they run straight from the action table, as they would come off
   // the queue, and are queued only if anything else has to see them.
-  const EventStatement* pending_ = nullptr;
-  std::int32_t pendingStatement_ = 0;
+  std::int32_t pending_ = 0;  // the statement, or 0 for none
+
+  // What recognition needs of a candidate statement, noted when a candidate
+  // span lists it (so for every statement FirstMatch can return).
+  struct Taken {
+    std::int32_t first = 0;  // its rows, first to last; first 0: none
+    std::int32_t last = 0;
+    std::int32_t count = 0;
+    bool otherEvents = false;  // only the general routine queues its rows
+    bool deferrable = false;   // its rows may run straight from the table
+    bool plain = false;        // StatementRows::plain
+  };
+  std::vector<Taken> taken_;
   bool yielded_ = false;      // the host ran during the scan of this token
   bool consoleEcho_ = false;  // "&" also writes to a bound console
   DecodedRows* rows_ = nullptr;
@@ -96,6 +107,7 @@ class FastTextSteps {
   const SeparatorList* separators_ = nullptr;  // null: look it up again
   std::uint64_t separatorsNest_ = 0;           // the nest generation it was looked up for
   std::string lowered_;
+  std::string caseBuffer_;  // a token whose case the loop changed
 
   // The candidates per built-in token kind and top state, as far as asked;
   // a list never changes while its schema stands, so its items stay put.
@@ -160,7 +172,7 @@ class FastTextSteps {
   // Opens a window of at least `size` bytes. It stays within the reserved
   // room when that suffices, so the result grows where appending would
   // have grown it.
-  [[gnu::noinline]] void OpenResult(std::size_t size) {
+  void OpenResult(std::size_t size) {
     CloseResult();
     std::string& result = s_.output.resultText;
     const std::size_t used = result.size();
@@ -189,8 +201,27 @@ class FastTextSteps {
   void ApplyCase(TokenKind kind) {
     const std::string* code = caseCode_[static_cast<std::size_t>(kind)];
     if (code == nullptr) return;
+    if (ChangeCaseOfPiece((*code)[0] == 'U')) return;
     Store();
     ApplyTokenCase(c_.tokenText, *code);
+  }
+
+  // "U" or "L" of the token itself (not of a literal operand).
+  static bool OfTheToken(const ActionRecord& row) {
+    const char code = row.actionType[0];
+    return (code == 'U' || code == 'L') && row.operand1.empty() &&
+           OperandModeOf(row.operand1Mode) == OperandMode::Bare;
+  }
+
+  // Changes the case of a token that is still a piece of the text: the
+  // token becomes the changed copy in a buffer of the loop's own. False when
+  // the token is held as texts already.
+  bool ChangeCaseOfPiece(bool upper) {
+    if (stored_) return false;
+    if (view_.data() != caseBuffer_.data()) caseBuffer_.assign(view_);
+    ChangeCaseInPlace(caseBuffer_, upper);
+    view_ = caseBuffer_;
+    return true;
   }
 
   // --- whether the fast path applies ---
@@ -198,6 +229,7 @@ class FastTextSteps {
   // Checked again after every call of the general routines and every yield
   // to the host, which may have changed anything.
   bool Refresh() {
+    CloseResult();  // closed already; the echo read below decides whether one opens
     separators_ = nullptr;
     const RunFlags& f = s_.flags;
     const Settings& settings = s_.settings;
@@ -249,7 +281,7 @@ class FastTextSteps {
 
   bool Steps() {
     for (;;) {
-      if (pending_ != nullptr) RunPending();
+      if (pending_ != 0) RunPending();
       else if (!s_.queue.entries.empty()) RunQueue();
       if (s_.flags.endOfText || !allowed_) return RestOfPass();
       if (!ReadToken()) {
@@ -282,9 +314,10 @@ class FastTextSteps {
 
   // Queues the pending rows as recognition would have: last to first.
   void QueuePending() {
-    if (pending_ == nullptr) return;
-    QueueRows(pending_->firstAction, pending_->lastAction);
-    pending_ = nullptr;
+    if (pending_ == 0) return;
+    const Taken& t = taken_[static_cast<std::size_t>(pending_)];
+    pending_ = 0;
+    QueueRows(t.first, t.last);
   }
 
   void QueueRows(std::int32_t first, std::int32_t last) {
@@ -296,21 +329,21 @@ class FastTextSteps {
   // before each and one after the last. A row that is not for the fast
   // path, or a gate that is due, puts the rest on the queue for proc_Queue.
   void RunPending() {
-    const EventStatement& e = *pending_;
-    pending_ = nullptr;
+    const Taken& e = taken_[static_cast<std::size_t>(pending_)];
+    pending_ = 0;
     // Plain rows with none of their gates due run without looking at them.
-    const std::int32_t gates = e.lastAction - e.firstAction + 2;  // one before each row, one after the last
-    if (countdown_ > gates && outputDirect_ && rows_->statement(pendingStatement_).plain) {
+    const std::int32_t gates = e.count + 1;  // one before each row, one after the last
+    if (countdown_ > gates && outputDirect_ && e.plain) {
       countdown_ -= gates;
-      for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
+      for (std::int32_t a = e.first; a <= e.last; ++a) {
         s_.queue.lastTakenAction = a;
-        RunRow(a);
+        RunPlainRow(a);
       }
       return;
     }
-    for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
+    for (std::int32_t a = e.first; a <= e.last; ++a) {
       if (!RowRunsFast(a, rows_->op(a)) || GateDue()) {
-        QueueRows(a, e.lastAction);
+        QueueRows(a, e.last);
         return GeneralQueue();
       }
       s_.queue.lastTakenAction = a;
@@ -392,6 +425,19 @@ class FastTextSteps {
     return false;
   }
 
+  // A row of a plain statement: inlined into the loop over its rows, where
+  // a call would cost more than most of them.
+  [[gnu::always_inline]] void RunPlainRow(std::int32_t action) {
+    switch (rows_->op(action)) {
+      case RowOp::OutputToken:
+        return Emit(TokenText());
+      case RowOp::OutputLiteral:
+        return Emit(s_.schema.actions[static_cast<std::size_t>(action)].operand1);
+      default:
+        return RunRow(action);
+    }
+  }
+
   // A row that RowRunsFast accepted, so a decoded one.
   void RunRow(std::int32_t action) {
     const ActionRecord& row = s_.schema.actions[static_cast<std::size_t>(action)];
@@ -406,6 +452,7 @@ class FastTextSteps {
         Emit(row.operand1);
         break;
       case RowOp::ChangeTokenCase:
+        if (OfTheToken(row) && ChangeCaseOfPiece(row.actionType[0] == 'U')) break;
         Store();
         ChangeTokenCase(s_, row);
         break;
@@ -422,18 +469,24 @@ class FastTextSteps {
 
   // "&" straight into the result (RunsFast saw no stream and no pending break).
   // Inlined: as a call, saving and restoring registers cost more than the copy.
+  // With the console echo on, no window is ever open, so that every text
+  // takes the slow way.
   [[gnu::always_inline]] void Emit(std::string_view text) {
-    if (consoleEcho_) return EchoAndAppend(text);
     const std::size_t n = text.size();
-    if (static_cast<std::size_t>(outEnd_ - out_) < n) OpenResult(n);
+    if (static_cast<std::size_t>(outEnd_ - out_) < n) return EmitSlow(text);
     CopyShort(out_, text.data(), n);
     out_ += n;
   }
 
-  void EchoAndAppend(std::string_view text) {
-    CloseResult();
-    if (!text.empty()) WriteRaw(std::string(text));
-    s_.output.resultText.append(text);
+  [[gnu::noinline]] void EmitSlow(std::string_view text) {
+    if (consoleEcho_) {
+      if (!text.empty()) WriteRaw(std::string(text));
+      s_.output.resultText.append(text);
+      return;
+    }
+    OpenResult(text.size());
+    CopyShort(out_, text.data(), text.size());
+    out_ += text.size();
   }
 
   // Most tokens are a few bytes: two overlapping fixed-size copies need no call.
@@ -570,7 +623,7 @@ class FastTextSteps {
   }
 
   // The word from start up to, not including, end (0-based offsets).
-  void Word(const char* data, std::size_t start, std::size_t end) {
+  [[gnu::always_inline]] void Word(const char* data, std::size_t start, std::size_t end) {
     std::string_view word(data + start, end - start);
     c_.position = static_cast<Pos>(end) + 1;
     c_.endOfTextCount = 0;
@@ -667,7 +720,10 @@ class FastTextSteps {
       if (!list->empty() && list->front().test == TopTest::Always && !list->front().deepNest)
         span.always = list->front().statement;
       // Recognition reads the rows of the statements it may take.
-      for (const TopCandidate& candidate : *list) rows_->DecodeStatement(s_, candidate.statement);
+      for (const TopCandidate& candidate : *list) {
+        rows_->DecodeStatement(s_, candidate.statement);
+        NoteTaken(candidate.statement);
+      }
     }
     return &span;
   }
@@ -675,32 +731,50 @@ class FastTextSteps {
   // `mayDefer`: the queue is empty, so the rows may stay pending.
   void Recognise(bool mayDefer = false) {
     const std::int32_t n = FirstMatch();
-    auto& entries = s_.queue.entries;
-    const EventStatement* e = n > 0 ? &s_.schema.statements[static_cast<std::size_t>(n)] : nullptr;
-    if (e == nullptr ||
-        (e->firstAction != 0 && (rows_->statement(n).otherEvents ||
-                                 !QueueHasRoom(s_.queue, static_cast<std::size_t>(e->lastAction - e->firstAction + 1))))) {
-      Leave();
-      proc_Instruction();
-      Refresh();
-      return;
+    if (n > 0) {
+      const Taken& t = taken_[static_cast<std::size_t>(n)];
+      if (t.first == 0) {
+        ++s_.stats.dialogNumber;
+        return;
+      }
+      if (mayDefer && t.deferrable) {
+        ++s_.stats.dialogNumber;
+        pending_ = n;
+        if (t.count > s_.stats.maxQueue) s_.stats.maxQueue = t.count;
+        return;
+      }
+      if (!t.otherEvents && QueueHasRoom(s_.queue, static_cast<std::size_t>(t.count))) {
+        ++s_.stats.dialogNumber;
+        // Last to first, so that the first runs first.
+        auto& entries = s_.queue.entries;
+        for (std::int32_t a = t.last; a >= t.first; --a) {
+          if (rows_->op(a) == RowOp::RaiseToken) QueueRaisedToken(a);
+          else entries.push_back(QueueEntry{a, -1});
+        }
+        const auto count = static_cast<std::int32_t>(entries.size());
+        if (count > s_.stats.maxQueue) s_.stats.maxQueue = count;
+        return;
+      }
     }
-    ++s_.stats.dialogNumber;
-    if (e->firstAction == 0) return;
-    if (mayDefer && rows_->statement(n).noEvents) {
-      pending_ = e;
-      pendingStatement_ = n;
-      const std::int32_t count = e->lastAction - e->firstAction + 1;
-      if (count > s_.stats.maxQueue) s_.stats.maxQueue = count;
-      return;
-    }
-    // Last to first, so that the first runs first.
-    for (std::int32_t a = e->lastAction; a >= e->firstAction; --a) {
-      if (rows_->op(a) == RowOp::RaiseToken) QueueRaisedToken(a);
-      else entries.push_back(QueueEntry{a, -1});
-    }
-    const auto count = static_cast<std::int32_t>(entries.size());
-    if (count > s_.stats.maxQueue) s_.stats.maxQueue = count;
+    Leave();
+    proc_Instruction();
+    Refresh();
+  }
+
+  // Notes what recognition needs of statement n, whose rows are decoded.
+  void NoteTaken(std::int32_t n) {
+    const auto i = static_cast<std::size_t>(n);
+    if (i >= taken_.size()) taken_.resize(s_.schema.statements.size());
+    const EventStatement& e = s_.schema.statements[i];
+    const StatementRows& rows = rows_->statement(n);
+    Taken& t = taken_[i];
+    t.first = e.firstAction;
+    t.last = e.lastAction;
+    t.count = e.firstAction == 0 ? 0 : e.lastAction - e.firstAction + 1;
+    t.otherEvents = rows.otherEvents;
+    // The queue is empty when rows may be deferred: they fit when the queue's limit allows them.
+    t.deferrable = rows.noEvents && QueueHasRoom(GlobalQueue{}, static_cast<std::size_t>(t.count));
+    t.plain = rows.plain;
   }
 
   // An event row raising the token again, completed with the token now.
