@@ -132,7 +132,10 @@ class RealTreeBeneath : public TreeBeneath {
 
   // Opens (creating it when missing) the folder name inside folder, which
   // then holds the new handle. A non-folder in the way is deleted first; a
-  // link is never followed nor deleted.
+  // link is never followed nor deleted. An entry that refuses to open as a
+  // folder and is one when looked at again is being renamed to and fro
+  // meanwhile (a link swapped in and out); when it does so at every attempt
+  // it is refused as a link, not reported as a file that cannot be deleted.
   static int MakeOneFolder(Descriptor& folder, const std::string& name) {
     int error = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -146,6 +149,7 @@ class RealTreeBeneath : public TreeBeneath {
       struct stat st {};
       if (Files().StatAt(folder.get(), name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode)) return ELOOP;
+        if (S_ISDIR(st.st_mode) && error == ENOTDIR) error = ELOOP;
         if (!S_ISDIR(st.st_mode) && Files().RemoveAt(folder.get(), name.c_str(), 0) != 0) return ENOTDIR;
       } else if (errno != ENOENT) {
         return errno;

@@ -12,6 +12,7 @@
 
 #include "common/descriptor.h"
 #include "support/deep_tree.h"
+#include "support/faulty_file_system.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
@@ -108,6 +109,18 @@ TEST(TreeBeneath, ARootThatIsNoFolderCannotBeOpened) {
   EXPECT_EQ(error, ENOTDIR);
   EXPECT_FALSE(OpenTreeBeneath(dir / "missing", error));
   EXPECT_EQ(error, ENOENT);
+}
+
+// "sub" refuses to open as a folder at every attempt, as it does when a link
+// is swapped in for each open and out again for each look: the write is
+// refused as leaving the tree, and the folder is not called a file.
+TEST_F(TreeBeneathTest, AFolderSwappedWithALinkAtEveryAttemptIsRefusedAsALink) {
+  testing_support::FaultyFileSystem files;
+  files.Fail(testing_support::FileOp::Open, ENOTDIR, 1, testing_support::FaultyFileSystem::kEveryTime, "sub");
+  const int error = tree->MakeFolders("sub/x");
+  EXPECT_TRUE(LeavesTree(error)) << error;
+  EXPECT_TRUE(fs::is_directory(dir / "R/sub"));
+  EXPECT_FALSE(fs::exists(dir / "R/sub/x"));
 }
 
 }  // namespace
