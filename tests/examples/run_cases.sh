@@ -7,9 +7,12 @@
 # line), and the lines up to the next case or the end of the file are the
 # expected result. Line ends at the end of the result and of the expected
 # text are not compared. Lines before the first case are comments.
-# Usage: run_cases.sh TRALVEX SCHEMA CASE_FILE WORK_FOLDER
+# With a fifth argument "html" the results are HTML, and each must also
+# parse cleanly (check_html.sh).
+# Usage: run_cases.sh TRALVEX SCHEMA CASE_FILE WORK_FOLDER [html]
 set -euo pipefail
-tralvex=$1 schema=$2 cases=$3 work=$4
+tralvex=$1 schema=$2 cases=$3 work=$4 kind=${5:-text}
+here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -48,6 +51,9 @@ for title_file in "$work"/*.title; do
   elif [ "$actual" != "$expected" ]; then
     echo "FAIL: case \"$(cat "$title_file")\" gave another result:" >&2
     diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 || true
+    failed=$((failed + 1))
+  elif [ "$kind" = html ] && ! { printf '%s\n' "$actual" > "$case_.htm" && bash "$here/check_html.sh" "$case_.htm"; }; then
+    echo "FAIL: case \"$(cat "$title_file")\" wrote HTML that does not parse cleanly" >&2
     failed=$((failed + 1))
   fi
 done
