@@ -131,12 +131,15 @@ void ShadowedSeparators(std::vector<SchemaFinding>& out) {
     const SourcePlace place = At(s.places.clauses, j);
     if (!Written(place) || !IsLiteralSeparator(later)) continue;
     const std::string longer = folded(later.pattern);
+    // The same separator declared before, wherever this one is active,
+    // matches first: the text is then cut as this one would cut it.
     for (std::int32_t i = 1; i < j; ++i) {
       const EventStatement& earlier = statements[static_cast<std::size_t>(i)];
-      if (!IsLiteralSeparator(earlier) || earlier.pattern.size() >= later.pattern.size()) continue;
-      if (longer.compare(0, earlier.pattern.size(), folded(earlier.pattern)) != 0) continue;
+      if (!IsLiteralSeparator(earlier) || earlier.pattern.size() > later.pattern.size()) continue;
       const bool covers = AlwaysActive(earlier, global) || (!AlwaysActive(later, global) && NestCovers(earlier.nest, later.nest));
       if (!covers) continue;
+      if (folded(earlier.pattern) == longer) break;
+      if (longer.compare(0, earlier.pattern.size(), folded(earlier.pattern)) != 0) continue;
       const SourcePlace first = At(s.places.clauses, i);
       out.push_back({place, false,
                      "separator \"" + later.pattern + "\" can never match: \"" + earlier.pattern + "\"" +

@@ -173,6 +173,18 @@ TEST(SchemaCheck, AClauseAtColumnZeroIsToldOnce) {
   EXPECT_EQ(o.status, 0);
 }
 
+// The longer separator is declared first for every state (line 2), and
+// again where it is answered (line 5): the shorter one never hides it.
+TEST(SchemaCheck, ASeparatorDeclaredFirstElsewhereIsNotShadowed) {
+  TempFolder folder;
+  WriteFile(folder / "schema.txt",
+            "\\\\\n-r     \"**\".s  >strong\n       \"*\".s   :\"*\"\n       .eot   .end\nstrong \"**\".s  <\n       "
+            ".eot   .end\n");
+  const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.status, 0);
+}
+
 TEST(SchemaCheck, VerboseNamesEveryStatementsPlace) {
   TempFolder folder;
   WriteFile(folder / "schema.txt", "Free text.\n\\\\\n-r  x.w  .&\n\n    .eot  .end\n");

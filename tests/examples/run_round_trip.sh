@@ -22,7 +22,7 @@ bash "$here/check_html.sh" "$work/notes.htm" || fail "the markup example wrote H
 diff "$expected" "$work/notes.txt" || fail "the text differs from $expected"
 
 # Brackets become blanks, so that a link's text and target stay two words.
-words() { sed '/^```/d' "$1" | tr -d '#*`>-' | tr '[]()' '    ' | tr -s ' \t\n' '\n' | sed '/^$/d'; }
+words() { sed '/^[[:blank:]]*```/d' "$1" | tr -d '#*`>-' | tr '[]()' '    ' | tr -s ' \t\n' '\n' | sed '/^$/d'; }
 words "$notes" > "$work/source.words"
 words "$work/notes.txt" > "$work/text.words"
 diff "$work/source.words" "$work/text.words" || fail "the text does not give back the words of $notes"
