@@ -34,7 +34,7 @@ using namespace std::string_view_literals;
 // gate itself is two flag tests and this countdown.
 constexpr int kGatesPerYield = 2048;
 // A scan over a long run of plain characters yields at least this often.
-constexpr std::size_t kCharactersPerYield = 64;
+constexpr std::size_t kCharactersPerYield = 1024;
 // The result's open window (see OpenResult) starts small, since the loop may
 // leave it again soon, and doubles up to a size that stays in the cache.
 constexpr std::size_t kFirstWindow = 1024;

@@ -47,6 +47,9 @@ struct SeparatorCache {
   SeparatorList scratch;  // expanded patterns, and the general path: never reused
   ActiveKey mapBase;      // schema and settings of the lists in byTop
   std::map<std::vector<std::int32_t>, SeparatorList> byTop;
+  // The lists of byTop whose key is one top state (slot state + 1) or the
+  // empty nest (slot 0), reached without a key or a map look-up.
+  std::vector<const SeparatorList*> byTopState;
 };
 
 // Distinct nest tops are few; the bound keeps a schema that wanders through
@@ -100,6 +103,19 @@ bool KeyHolds(const EngineState& s, const SeparatorSources& sources, const Activ
   if (key.visibleDepth != VisibleDepth(s, sources, key.global)) return false;
   const auto [from, to] = NestTop(s, key.visibleDepth);
   return std::equal(from, to, key.nestTop.begin(), key.nestTop.end());
+}
+
+// The lists in byTop were built for this schema and these settings.
+bool MapBaseHolds(const EngineState& s, const SeparatorSources& sources, const ActiveKey& base) {
+  return base.schemaGeneration == sources.schemaGeneration && base.statementCount == sources.statementCount &&
+         base.global == s.settings.separators_are_global && base.caseSensitive == s.settings.separator_case_sensetive;
+}
+
+// The byTopState slot of a key of at most one level; -1 for a deeper key.
+std::int64_t TopStateSlot(const ActiveKey& key) {
+  if (key.visibleDepth == 0) return 0;
+  if (key.visibleDepth > 1 || key.nestTop[0] < 0 || key.nestTop[0] > kMaxStates) return -1;
+  return std::int64_t{key.nestTop[0]} + 1;
 }
 
 bool IsActive(const EngineState& s, const EventStatement& e) {
@@ -171,7 +187,19 @@ const SeparatorList& ActiveSeparators() {
   SeparatorCache& cache = Cache();
   const EngineState& s = State();
   const SeparatorSources& sources = Sources(cache.sources, s.schema);
+  auto& byState = cache.byTopState;
   // Expanded patterns depend on variables, so they are never reused.
+  if (!sources.anyExpanded && !s.flags.generalPath && MapBaseHolds(s, sources, cache.mapBase)) {
+    // At most one visible level: the list of the top state, without a key.
+    const std::size_t depth = VisibleDepth(s, sources, cache.mapBase.global);
+    const std::int32_t top = depth == 0 ? -1 : NestTop(s, 1).first[0];
+    const std::int64_t slot = depth == 0 ? 0 : depth > 1 || top < 0 || top > kMaxStates ? -1 : std::int64_t{top} + 1;
+    if (slot >= 0 && static_cast<std::size_t>(slot) < byState.size() && byState[static_cast<std::size_t>(slot)] != nullptr) {
+      cache.current = byState[static_cast<std::size_t>(slot)];
+      cache.built.statementCount = -1;  // the key no longer describes current
+      return *cache.current;
+    }
+  }
   if (cache.current != nullptr && !sources.anyExpanded && KeyHolds(s, sources, cache.built)) return *cache.current;
   FillKey(s, sources, cache.built);
   if (sources.anyExpanded || s.flags.generalPath) {
@@ -179,16 +207,19 @@ const SeparatorList& ActiveSeparators() {
     cache.current = &cache.scratch;
     return cache.scratch;
   }
-  const ActiveKey& base = cache.mapBase;
-  if (base.schemaGeneration != cache.built.schemaGeneration || base.statementCount != cache.built.statementCount ||
-      base.global != cache.built.global || base.caseSensitive != cache.built.caseSensitive ||
-      cache.byTop.size() >= kMaxCachedTops) {
+  const std::int64_t slot = TopStateSlot(cache.built);
+  if (!MapBaseHolds(s, sources, cache.mapBase) || cache.byTop.size() >= kMaxCachedTops) {
     cache.byTop.clear();
+    byState.clear();
     cache.mapBase = cache.built;
   }
   auto [entry, added] = cache.byTop.try_emplace(cache.built.nestTop);
   if (added) Rebuild(s, entry->second, sources);
   cache.current = &entry->second;
+  if (slot >= 0) {
+    if (static_cast<std::size_t>(slot) >= byState.size()) byState.resize(static_cast<std::size_t>(slot) + 1, nullptr);
+    byState[static_cast<std::size_t>(slot)] = cache.current;
+  }
   return *cache.current;
 }
 
