@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -39,6 +40,10 @@ FileHandle OpenOutput(const std::string& path) {
   return FileHandle(std::fopen(path.c_str(), "wb"));
 }
 
+// Large reads and writes go in pieces of this size: one call over tens of
+// megabytes cost the kernel several times as much as the same bytes in pieces.
+constexpr std::size_t kTransferPiece = std::size_t{1} << 20;
+
 // A regular file is read straight into a text of its own size; a pipe, or
 // a file that grew meanwhile, grows the text.
 std::string ReadStandardInput() {
@@ -50,10 +55,16 @@ std::string ReadStandardInput() {
       const auto expected = static_cast<std::size_t>(info.st_size - offset);
       text.reserve(expected);
       tralvex::AdviseHugePages(text.data(), text.capacity());
-      text.resize(expected);
+      // Lengthened a piece at a time, so that each piece is still in the
+      // cache when the read overwrites the zeros that lengthening wrote.
       std::size_t have = 0;
-      std::size_t n = 0;
-      while (have < expected && (n = std::fread(text.data() + have, 1, expected - have, stdin)) > 0) have += n;
+      while (have < expected) {
+        const std::size_t piece = std::min(expected - have, kTransferPiece);
+        text.resize(have + piece);
+        const std::size_t n = std::fread(text.data() + have, 1, piece, stdin);
+        have += n;
+        if (n < piece) break;
+      }
       text.resize(have);
       if (have < expected) return text;
     }
@@ -69,7 +80,13 @@ class FileResultSink : public tralvex::OutputSink {
  public:
   explicit FileResultSink(std::FILE* stream) : stream_(stream) {}
   void Write(const std::string& text) override {
-    written_ = std::fwrite(text.data(), 1, text.size(), stream_) == text.size();
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const std::size_t piece = std::min(text.size() - done, kTransferPiece);
+      if (std::fwrite(text.data() + done, 1, piece, stream_) != piece) break;
+      done += piece;
+    }
+    written_ = done == text.size();
   }
   bool written() const { return written_; }
 
