@@ -118,6 +118,7 @@ class FastTextSteps {
     // The statement that answers every token of the kind (the first
     // candidate, tested by type alone), else -1.
     std::int32_t always = -1;
+    std::uint64_t nest = 0;  // in atTop_: the nest generation it was found for
   };
   std::array<std::vector<CandidateSpan>, kBuiltInTokenKinds> candidates_;
 
@@ -144,9 +145,9 @@ class FastTextSteps {
   std::array<const std::string*, kBuiltInTokenKinds + 1> caseCode_{};
   bool outputDirect_ = false;  // OutputIsDirect: only general rows change it
 
-  // The candidate spans of the top state the nest had at `atTopNest_`.
+  // The candidate spans of the top state, each for the nest generation it
+  // holds; atTopKnown_ off: none holds.
   std::array<CandidateSpan, kBuiltInTokenKinds> atTop_{};
-  std::uint64_t atTopNest_ = 0;
   bool atTopKnown_ = false;
 
   // --- the token ---
@@ -573,16 +574,23 @@ class FastTextSteps {
     std::size_t start = static_cast<std::size_t>(position - 1);
     std::size_t i = start;
     for (;;) {
-      const std::size_t limit = std::min(length, i + kCharactersPerYield);
-      while (i < limit && stop_[static_cast<unsigned char>(data[i])] == 0) ++i;
+      const std::size_t quick = std::min(length, i + 8);
+      while (i < quick && stop_[static_cast<unsigned char>(data[i])] == 0) ++i;
+      if (i == quick && i < length) {
+        // A long run: eight bytes at a time while none of them stops the
+        // scan, and a yield after every kCharactersPerYield.
+        const std::size_t limit = std::min(length, i + kCharactersPerYield);
+        while (i + 8 <= limit && StopsInEight(data + i) == 0) i += 8;
+        while (i < limit && stop_[static_cast<unsigned char>(data[i])] == 0) ++i;
+        if (i == limit && i < length) {
+          if (!ScanYield()) return false;
+          continue;
+        }
+      }
       if (i == length) {
         if (i == start) return false;
         Word(data, start, i);
         return true;
-      }
-      if (i == limit) {
-        if (!ScanYield()) return false;
-        continue;
       }
       const auto character = static_cast<unsigned char>(data[i]);
       const std::uint8_t bits = stop_[character];
@@ -613,6 +621,11 @@ class FastTextSteps {
       }
       ++i;
     }
+  }
+
+  std::uint8_t StopsInEight(const char* p) const {
+    const auto at = [&](int k) { return stop_[static_cast<unsigned char>(p[k])]; };
+    return static_cast<std::uint8_t>(at(0) | at(1) | at(2) | at(3) | at(4) | at(5) | at(6) | at(7));
   }
 
   void SeparatorToken(const char* data, std::size_t at, std::size_t size) {
@@ -690,16 +703,16 @@ class FastTextSteps {
   // until the nest changes; null when only the general routine can tell.
   const CandidateSpan* SpanAtTop() {
     const std::uint64_t nest = s_.nest.generation;
-    if (!atTopKnown_ || atTopNest_ != nest) {
+    if (!atTopKnown_) {
       for (CandidateSpan& span : atTop_) span.known = false;
-      atTopNest_ = nest;
       atTopKnown_ = true;
     }
     CandidateSpan& span = atTop_[static_cast<std::size_t>(kind_)];
-    if (!span.known) {
+    if (!span.known || span.nest != nest) {
       const CandidateSpan* found = SpanOf(kind_);
       if (found == nullptr) return nullptr;
       span = *found;
+      span.nest = nest;
     }
     return &span;
   }

@@ -261,12 +261,15 @@ TEST(FastPathDifferential, RandomSchemasAgreeWithTheGeneralPath) {
 }
 
 // Long texts: the result grows past its first windows and the reserved
-// room, and the fast path passes many gates between its yields to the host.
+// room, the fast path passes many gates between its yields to the host, and
+// a word longer than a scan goes between two yields.
 TEST(FastPathDifferential, LongTextsAgreeWithTheGeneralPath) {
   Random random(20261215);
   for (int round = 0; round < 30; ++round) {
     const std::string schema = RandomSchema(random);
-    const std::vector<std::string> texts = {RandomText(random, 6000), RandomText(random, 6000)};
+    std::vector<std::string> texts = {RandomText(random, 6000), RandomText(random, 6000)};
+    for (std::string& text : texts)
+      text.insert(static_cast<std::size_t>(Between(random, 0, static_cast<int>(text.size()))), std::string(2500, 'v'));
     const TokenizerSettings settings = RandomTokenizerSettings(random);
     const Outcome reference = RunEngine(schema, texts, settings, false, true, false);
     const Outcome fast = RunEngine(schema, texts, settings, false, false, false);
