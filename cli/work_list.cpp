@@ -51,10 +51,11 @@ std::optional<WorkItem> WorkList::Pop() {
   WorkItem item = std::move(run->items.front());
   run->items.pop_front();
   if (run->items.empty()) runs_.erase(run);
-  --queued_;
+  // A full list wakes the walk once half of it is taken, not for every file.
+  const bool room = --queued_ == capacity_ / 2;
   busy_.push_back(item.folder);
   lock.unlock();
-  room_.notify_one();
+  if (room) room_.notify_one();
   return item;
 }
 

@@ -32,7 +32,8 @@ class WorkList {
   // for another folder; `capacity`: how many files the walk may queue
   // before Push waits for the workers.
   explicit WorkList(std::size_t reach = 2048, std::size_t capacity = 8192);
-  // Appends a file and numbers it in walk order; waits while the list is full.
+  // Appends a file and numbers it in walk order; once the list is full,
+  // waits until half of it is taken.
   void Push(std::string localPath, std::string file);
   // No more files will come; waiting workers are woken.
   void Close();
@@ -54,7 +55,7 @@ class WorkList {
   const std::size_t capacity_;
   std::mutex mutex_;
   std::condition_variable ready_;  // a file came, or the list closed
-  std::condition_variable room_;   // a file was taken
+  std::condition_variable room_;   // half of a full list was taken
   std::deque<Run> runs_;
   std::vector<std::size_t> busy_;  // folders of the files taken, not yet Done
   std::size_t queued_ = 0;
