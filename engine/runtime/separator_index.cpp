@@ -50,6 +50,10 @@ struct SeparatorCache {
   // The lists of byTop whose key is one top state (slot state + 1) or the
   // empty nest (slot 0), reached without a key or a map look-up.
   std::vector<const SeparatorList*> byTopState;
+  // For mapBase's schema and settings no pattern is expanded and at most
+  // one level is ever visible, so the top state alone finds the list.
+  bool topStateDecides = false;
+  std::size_t visibleLevels = 0;  // then: 0 (one list for every nest) or 1
 };
 
 // Distinct nest tops are few; the bound keeps a schema that wanders through
@@ -183,9 +187,32 @@ const std::string& PatternOf(const EventStatement& statement, std::string& buffe
 
 bool SeparatorsNeedExpansion() { return Sources(Cache().sources, State().schema).anyExpanded; }
 
+// The list kept for the current top state when that alone decides it; null
+// when the full look-up must answer.
+const SeparatorList* ListOfTopState(const EngineState& s, const SeparatorCache& cache) {
+  const ActiveKey& base = cache.mapBase;
+  if (!cache.topStateDecides || s.flags.generalPath || base.schemaGeneration != s.schema.generation ||
+      base.statementCount != s.schema.statementCount() || base.global != s.settings.separators_are_global ||
+      base.caseSensitive != s.settings.separator_case_sensetive)
+    return nullptr;
+  std::size_t slot = 0;
+  if (cache.visibleLevels == 1 && s.nest.depth > 0) {
+    if (static_cast<std::size_t>(s.nest.depth) >= s.nest.levels.size()) return nullptr;
+    const std::int32_t top = s.nest.levels[static_cast<std::size_t>(s.nest.depth)];
+    if (top < 0 || top > kMaxStates) return nullptr;
+    slot = static_cast<std::size_t>(top) + 1;
+  }
+  return slot < cache.byTopState.size() ? cache.byTopState[slot] : nullptr;
+}
+
 const SeparatorList& ActiveSeparators() {
   SeparatorCache& cache = Cache();
   const EngineState& s = State();
+  if (const SeparatorList* list = ListOfTopState(s, cache)) {
+    cache.current = list;
+    cache.built.statementCount = -1;  // the key no longer describes current
+    return *list;
+  }
   const SeparatorSources& sources = Sources(cache.sources, s.schema);
   auto& byState = cache.byTopState;
   // Expanded patterns depend on variables, so they are never reused.
@@ -212,6 +239,9 @@ const SeparatorList& ActiveSeparators() {
     cache.byTop.clear();
     byState.clear();
     cache.mapBase = cache.built;
+    const std::size_t deepest = cache.mapBase.global ? sources.deepestLocal : sources.deepestNonGlobal;
+    cache.topStateDecides = !sources.anyExpanded && deepest <= 1;
+    cache.visibleLevels = deepest;
   }
   auto [entry, added] = cache.byTop.try_emplace(cache.built.nestTop);
   if (added) Rebuild(s, entry->second, sources);
