@@ -96,4 +96,17 @@ void NoteUnansweredException(const std::string& text) {
   }
 }
 
+void NoteUnitFailure(std::int32_t number, const std::string& description, const std::string& source) {
+  FailureNote& note = State().diag.firstFailure;
+  if (note.set) return;
+  note = FailureNote{};
+  note.set = true;
+  note.number = number;
+  note.description = FirstLine(description);
+  note.file = source;
+  note.state = "-r";
+  note.event = ".bot";
+  note.position = 1;
+}
+
 }  // namespace tralvex

@@ -16,5 +16,8 @@ void NoteReportedFailure(std::int32_t number, const std::string& description, co
                          const std::string& report);
 // An "exc" event that no statement answered, carrying `text`.
 void NoteUnansweredException(const std::string& text);
+// A failure that stops a unit before its text starts (the result folder):
+// it is named at the start of `source`, the root state and "bot".
+void NoteUnitFailure(std::int32_t number, const std::string& description, const std::string& source);
 
 }  // namespace tralvex

@@ -12,6 +12,7 @@
 #include "engine/base/output.h"
 #include "engine/base/run_clock.h"
 #include "engine/base/file_errors.h"
+#include "engine/diagnostics/failure_note.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/project/project_unit.h"
 #include "engine/project/result_tree.h"
@@ -37,13 +38,20 @@ void SplitSourceName() {
   unit.fileInProgress = unit.p_file;
 }
 
+// A failure of the run outside any text: counted, reported, and noted for
+// the run's summary line as one that ends the unit.
+void ReportRunFailure(const std::string& text) {
+  ++State().diag.failureReports;
+  NoteUnitFailure(kErrEndText, text, State().unit.p_source);
+  ReportError(text);
+}
+
 // Anything but a folder where the result folder belongs is the user's, not
 // ours: it is left as it is and the unit stops (false, after the report).
 bool ResultRootIsFree() {
   const std::string& root = State().unit.resultRoot;
   if (!PathExists(root) || IsFolder(root)) return true;
-  ++State().diag.failureReports;
-  ReportError("File " + root + " must be a folder." + kCrLf + "It is not a result folder: it is left as it is.");
+  ReportRunFailure("File " + root + " must be a folder." + kCrLf + "It is not a result folder: it is left as it is.");
   return false;
 }
 
@@ -63,9 +71,8 @@ bool EnsureResultRoot() {
     OpenResultTree();
     return true;
   }
-  ++State().diag.failureReports;
-  ReportError(std::string("Problems when creating destination folder: ") + kCrLf + root + kCrLf +
-              "You may need to create this folder(s) manually.");
+  ReportRunFailure(std::string("Problems when creating destination folder: ") + kCrLf + root + kCrLf +
+                   "You may need to create this folder(s) manually.");
   return false;
 }
 

@@ -283,6 +283,23 @@ TEST_P(SummaryTest, OneLineAfterTheConsoleFrame) {
 INSTANTIATE_TEST_SUITE_P(Failures, SummaryTest, ::testing::ValuesIn(kSummaries),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A failure of the run outside any text: a file stands where the result
+// folder belongs.
+TEST(Summary, AResultFolderThatIsAFileIsSummedUp) {
+  TempFolder folder;
+  fs::create_directories(folder / "schemas");
+  WriteFile(folder / "schemas/schema.txt", "\\\\\n-r  x.w  .&\n    .eot  .end\n");
+  WriteFile(folder / "source.txt", "x");
+  WriteFile(folder / "RESULT_FILES", "mine");
+  const Outcome o = RunIn(folder.path(), {"schemas/schema.txt", "source.txt"});
+  EXPECT_EQ(o.status, 1);
+  const std::vector<std::string> lines = Lines(o.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "tralvex: source.txt: exception 2048 File " + (folder / "RESULT_FILES") +
+                              " must be a folder. (state -r, event .bot, text position 1)");
+  EXPECT_EQ(FileBytes(folder / "RESULT_FILES"), "mine");
+}
+
 TEST(Summary, NoneAfterASuccessfulRun) {
   TempFolder folder;
   WriteFile(folder / "schema.txt", "\\\\\n-r  x.w  .&\n    .eot  .end\n");
