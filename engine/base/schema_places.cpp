@@ -111,6 +111,7 @@ SourcePlace PlaceAt(Pos position) {
 void NoteNestListStart(Pos position) {
   SchemaPlaces& places = Places();
   places.actionStart = position;
+  places.partStart = position;
   const SourcePlace place = PlaceAt(position);
   places.nestListStart = place;
   if (place.file != 0 && place.column == 1 && LooksLikeClause(position)) places.clauseLikeNestLists.push_back(place);
@@ -121,9 +122,16 @@ void NoteClauseStart(Pos position) {
   const std::int32_t statement = State().schema.statementCount();
   SetAt(places.nestLists, statement, places.nestListStart);
   SetAt(places.clauses, statement, PlaceAt(position));
+  places.partStart = position;
 }
 
-void NoteActionStart(Pos position) { Places().actionStart = position; }
+void NoteActionStart(Pos position) {
+  SchemaPlaces& places = Places();
+  places.actionStart = position;
+  places.partStart = position;
+}
+
+void NotePartStart(Pos position) { Places().partStart = position; }
 
 void NoteActionAdded(std::int32_t row) {
   SchemaPlaces& places = Places();

@@ -39,6 +39,7 @@ struct SchemaPlaces {
   std::vector<SourcePiece> pieces;                        // only while compiling
   bool mapping = false;
   std::int64_t actionStart = 0;  // where the action being compiled began
+  std::int64_t partStart = 0;    // where the nest list, pattern or action being compiled began
   SourcePlace nestListStart;     // the nest list of the statement being compiled
 
   // By event-statement number and action row, like the compiled tables.
@@ -75,6 +76,8 @@ SourcePlace PlaceAt(std::int64_t position);
 void NoteNestListStart(std::int64_t position);
 void NoteClauseStart(std::int64_t position);
 void NoteActionStart(std::int64_t position);
+// Where the immediate action or program block being run began.
+void NotePartStart(std::int64_t position);
 void NoteActionAdded(std::int32_t row);
 // A quoted text from the quote at `opened` to the position `closed` of its
 // closing quote (or the end of the text).

@@ -51,7 +51,10 @@ void Locate(FailureNote& note, const std::string& procedure) {
   const SchemaPlaces& places = s.places;
   const auto row = static_cast<std::size_t>(s.queue.lastTakenAction);
   if (procedure == "proc_Queue" && row > 0 && row < places.actions.size() && UsePlace(note, places.actions[row])) return;
-  if (procedure == "proc_Schema" && UsePlace(note, PlaceAt(s.cursor.position))) return;
+  // A compilation failure is named where the immediate action, nest list,
+  // pattern or action that it stopped in began.
+  const Pos part = places.partStart > 0 ? places.partStart : s.cursor.position;
+  if (procedure == "proc_Schema" && UsePlace(note, PlaceAt(part))) return;
   note.file = CurrentTextFile();
   const std::string& text = s.cursor.text;
   const auto end = static_cast<std::size_t>(std::clamp<Pos>(s.cursor.position - 1, 0, static_cast<Pos>(text.size())));

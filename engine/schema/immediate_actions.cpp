@@ -53,9 +53,13 @@ int EndMarker() {
 int ProgramBlock(const std::string& name) {
   EngineState& state = State();
   state.diag.statusLine = "Parsing immediate action: " + name;
+  const Pos opened = state.cursor.immediateActionPosition;
   for (;;) {
     if (StepGate()) return kImmediateStop;
-    if (SkipBlankLines().empty()) RaiseError2064("Unexpectable action-program end.");
+    if (SkipBlankLines().empty()) {
+      NotePartStart(opened);  // the block that never ends
+      RaiseError2064("Unexpectable action-program end.");
+    }
     NoteActionStart(state.cursor.position);
     const Cluster line = ParseCluster(Alphabet::kClusterSeparator);
     if (line.count == 0) RaiseError2064("Unexpectable empty action-statement");
@@ -91,6 +95,7 @@ int ImmediateCommand(const Cluster& cluster) {
 
 int RunImmediateAction() {
   ImmediatePositionScope scope;
+  NotePartStart(State().cursor.position);
   ++State().cursor.position;
   const Cluster cluster = ParseCluster(Alphabet::kClusterSeparator);
   if (cluster.count == 0) return EndMarker();

@@ -111,7 +111,9 @@ const DiagnosticCase kDiagnostics[] = {
      "fails with \"End of text has been met 10 times\"",
      0},
     {"CompileFailure", "\\\\\n-r  x.w  .&\n    .eot  .end\n|program\n",
-     "schema.txt:5:1: error: Unexpectable action-program end. (exception 2064)", 1},
+     "schema.txt:4:1: error: Unexpectable action-program end. (exception 2064)", 1},
+    {"CompileFailureInANestList", "\\\\\n-r  .eot  .end\n\n-r,a,b,c,d,e,f,g,h,i,j  .w  .&\n",
+     "schema.txt:4:1: error: error in schema: states' nest is greater than 10 (exception 2064)", 1},
 };
 
 class DiagnosticTest : public ::testing::TestWithParam<DiagnosticCase> {};
@@ -157,7 +159,7 @@ TEST(SchemaCheck, ACompileFailureLeavesNoFindingsAboutTheUnreadRest) {
   TempFolder folder;
   WriteFile(folder / "schema.txt", "\\\\\n-r  x.w  >inner\n    y.w  :\"Y\"\n         ..=a.1\n    .eot  .end\ninner  .eot  .end\n");
   const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
-  EXPECT_EQ(o.err, "schema.txt:4:16: error: Event pattern cannot have more than 3 parts. (exception 2064)\n");
+  EXPECT_EQ(o.err, "schema.txt:4:10: error: Event pattern cannot have more than 3 parts. (exception 2064)\n");
   EXPECT_EQ(o.status, 1);
 }
 
@@ -253,7 +255,7 @@ const SummaryCase kSummaries[] = {
      "tralvex: <stdin>:2: exception 2056 UNRECOGNIZED EVENT (state -r, event y.w, text position 6)",
      "E x c e p t i o n :   UNRECOGNIZED EVENT"},
     {"CompileFailure", "\\\\\n-r  x.w  .&\n    .eot  .end\n|program\n", {"schema.txt", "--text", "x"}, "",
-     "tralvex: schema.txt:5: exception 2064 Unexpectable action-program end. (state -schema, event \\\\.s, text "
+     "tralvex: schema.txt:4: exception 2064 Unexpectable action-program end. (state -schema, event \\\\.s, text "
      "position 40)",
      "E x c e p t i o n :   2064 Unexpectable action-program end."},
     {"EndOfTextMetTenTimes", "\\\\\n-r  x.w  .&\n", {"schema.txt", "--text", "x"}, "",
