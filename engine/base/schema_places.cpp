@@ -63,6 +63,7 @@ void BeginSchemaPlaces(const std::string& file) {
   SchemaPlaces& places = Places();
   places.pieces.clear();
   places.mapping = true;
+  places.partStart = 0;
   if (file.empty()) return;
   const std::string& text = State().cursor.text;
   places.pieces.push_back(SourcePiece{1, static_cast<Pos>(text.size()) + 1, AddFile(file, text), 0});
