@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
 #include <QTextBlock>
 
@@ -106,6 +107,29 @@ class SchemaCheckTest : public QObject {
     QCOMPARE(OffsetOfLineColumn("ab\r\ncd\r\n", 2, 2), std::int64_t{5});
     QCOMPARE(OffsetOfLineColumn("ab\ncd", 2, 9), std::int64_t{5});  // held to the line's end
     QCOMPARE(OffsetOfLineColumn("ab\ncd", 7, 1), std::int64_t{5});  // and to the text's end
+  }
+
+  // The program itself: one line, exit status 2, nothing converted.
+  void programRefusesASchemaWithoutTheEndOfItsFreeText() {
+    WorkbenchApp app;
+    app.write("schema.txt", "-r  x.w  .&\r\n");
+    app.write("source.txt", "x");
+    QProcess qelm;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QELM_HOME"), app.folder());
+    qelm.setProcessEnvironment(environment);
+    qelm.start(QStringLiteral(QELM_PROGRAM), {app.filePath("schema.txt"), app.filePath("source.txt")});
+    QVERIFY(qelm.waitForFinished(60000));
+    QCOMPARE(qelm.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(qelm.exitCode(), 2);
+    const QString errors = QString::fromLocal8Bit(qelm.readAllStandardError());
+    QCOMPARE(errors.count(QStringLiteral("qelm: ")), 1);
+    QVERIFY2(errors.contains(QStringLiteral("qelm: ") + app.filePath("schema.txt") + QStringLiteral(": ") +
+                             QString::fromStdString(tralvex::MissingEndOfFreeTextMessage()) +
+                             QStringLiteral("; nothing converted\n")),
+             qPrintable(errors));
+    QVERIFY(!tralvex::PathExists(app.path("RESULT_FILES")));
   }
 
   void commandLineRefusesASchemaWithoutTheEndOfItsFreeText() {
