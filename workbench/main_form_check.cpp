@@ -2,7 +2,6 @@
 // page's caret moved to the place a diagnostic line names.
 
 #include <QAction>
-#include <algorithm>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -35,18 +34,10 @@ void MainForm::console_ActivateLine(const QString& line) {
     ElementBox& box = *txtSchema;
     buffers_.tbb_Sync(box, kAroundCaret, true);
     const std::int64_t offset = OffsetOfLineColumn(st_.schema.text, place->line, place->column);
-    BoxState shown = buffers_.tbb_ReadState(box);
-    if (offset < shown.start - 1 || offset > shown.start - 1 + static_cast<std::int64_t>(shown.shown.size())) {
-      buffers_.tbb_Load(box, st_.schema.text);  // the window from the top
-      shown = buffers_.tbb_ReadState(box);
-    }
-    std::int64_t ignored = 0;
-    const std::string bytes = box.boxBytes(ignored);
-    const std::int64_t inWindow = std::clamp<std::int64_t>(offset - (shown.start - 1), 0, static_cast<std::int64_t>(bytes.size()));
-    box.setBoxBytes(bytes, inWindow);
     gui_SetCurrentElementAndTabTo("SCHEMA");
+    // The window moves to the place when it lies outside.
+    buffers_.tbb_Select(box, offset + 1, 0);
     box.setFocus();
-    buffers_.tbb_ShowPosition(box);
   });
 }
 

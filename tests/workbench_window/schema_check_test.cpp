@@ -86,6 +86,27 @@ class SchemaCheckTest : public QObject {
     QCOMPARE(form->txtSchema->textCursor().positionInBlock(), 15);
   }
 
+  // A schema longer than the box's window: the window moves to the place.
+  void aPlaceBeyondTheShownWindowIsShown() {
+    std::string schema = "Free text.\r\n\\\\\r\n-r  x.w  .&\r\n";
+    for (int i = 0; i < 3000; ++i) schema += "' a comment line that makes the schema long\r\n";
+    schema += "    y.w  :\"y\"  .zz\r\n    .eot  .end\r\n";
+    WorkbenchApp app;
+    app.write("schema.txt", schema);
+    auto form = app.started();
+    form->state().schemaPath = app.path("schema.txt");
+    form->buffers().tbb_Load(*form->txtSchema, schema);
+    form->mnuCheckSchema_Click();
+    const QString line = QString::fromStdString(app.path("schema.txt") + ":3004:16: error: Unknown action type: 'zz'");
+    QVERIFY2(ConsoleText(*form).contains(line), qPrintable(ConsoleText(*form)));
+    form->console_ActivateLine(line);
+    const BoxState shown = form->buffers().tbb_ReadState(*form->txtSchema);
+    const std::size_t wanted = schema.find(".zz");
+    QCOMPARE(static_cast<std::size_t>(shown.start - 1) + shown.caretInBox, wanted);
+    QCOMPARE(form->txtSchema->textCursor().block().text().mid(form->txtSchema->textCursor().positionInBlock(), 3),
+             QStringLiteral(".zz"));
+  }
+
   void aLineOfAnotherFileOrNoDiagnosticChangesNothing() {
     WorkbenchApp app;
     auto form = app.started();
