@@ -53,6 +53,14 @@ struct CompiledState {
 
 thread_local std::optional<CompiledState> compiled;
 
+// The result folder this thread made last, in which result tree: the next
+// file of that folder need not make it again.
+struct MadeFolder {
+  std::weak_ptr<TreeBeneath> tree;
+  std::string localPath;
+};
+thread_local MadeFolder lastMade;
+
 void KeepCompiledState() {
   const EngineState& s = State();
   compiled = CompiledState{s.alphabet, s.settings, s.flags, s.schema, s.nest, s.queue, s.cursor, s.interp,
@@ -188,11 +196,13 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
     s.flags.endOfText = false;
     // A walk has made the folder already; a file converted on its own makes
     // the result root by its path (unless its tree is open) and the folder
-    // through the result tree.
-    if (u.savingRequested == "Y") {
+    // through the result tree, once for the files of a folder in a row.
+    const bool made = u.resultTree && lastMade.tree.lock() == u.resultTree && lastMade.localPath == localPath;
+    if (u.savingRequested == "Y" && !made) {
       std::string error = u.resultTree ? std::string() : MakeFolder(u.resultRoot);
       if (error.empty()) error = MakeFolderInResult(ConcatPath(u.resultRoot, localPath), ContainedResultTree());
       if (!error.empty()) RaiseError2048(error);
+      lastMade = MadeFolder{u.resultTree, localPath};
     }
     // The text is read by its path, or through its folder's handle where the
     // path is too long to open whole.
