@@ -92,8 +92,10 @@ class TRALVEX_API ConverterEngine {
   // `file` in the folder `localPath` (p_local_path: relative to the unit's
   // umbrella, so it starts with the unit's own name). Every call starts from
   // the state the schema compilation left, as the first file of a walk
-  // would; the result goes where the walk of Go puts it. Afterwards
-  // FirstFailure() (tralvex/schema_check.h) names this file's first failure.
+  // would; the result goes where the walk of Go puts it, through the result
+  // tree that the first call opened, as a walk keeps it for the whole unit.
+  // Afterwards FirstFailure() (tralvex/schema_check.h) names this file's
+  // first failure.
   UnitFileTotals ConvertUnitFile(const std::string& EntryToProcess_Variant, const std::string& localPath,
                                  const std::string& file, const std::string& SaveResultsToDisk_v);
   // What the compiled schema does that ties one file to other files or to
