@@ -153,39 +153,46 @@ TEST(SchemaCheck, IncludedFilesAreNamedByTheirOwnPath) {
   EXPECT_EQ(o.status, 1);
 }
 
-// Compilation stopped at line 4: the statements after it were never read,
-// so nothing is said about what they would have answered.
-TEST(SchemaCheck, ACompileFailureLeavesNoFindingsAboutTheUnreadRest) {
+// Cases where the whole of what --check prints matters, not one line of it.
+struct WholeReportCase {
+  const char* name;
+  const char* schema;
+  const char* report;  // standard error, whole
+  int status;
+};
+
+const WholeReportCase kWholeReports[] = {
+    // Compilation stopped at line 4: the statements after it were never
+    // read, so nothing is said about what they would have answered.
+    {"ACompileFailureLeavesNoFindingsAboutTheUnreadRest",
+     "\\\\\n-r  x.w  >inner\n    y.w  :\"Y\"\n         ..=a.1\n    .eot  .end\ninner  .eot  .end\n",
+     "schema.txt:4:10: error: Event pattern cannot have more than 3 parts. (exception 2064)\n", 1},
+    // The statement that a clause at column 0 starts is of course never
+    // reached: the one warning says what to do.
+    {"AClauseAtColumnZeroIsToldOnce", "\\\\\n-r  x.w  .&\n    .eot  .end\n\"a\".s  .&\n",
+     "schema.txt:4:1: warning: this line starts a new statement because it begins at column 0; indent it to make "
+     "it a clause\n",
+     0},
+    // The longer separator is declared first for every state (line 2), and
+    // again where it is answered (line 5): the shorter one never hides it.
+    {"ASeparatorDeclaredFirstElsewhereIsNotShadowed",
+     "\\\\\n-r     \"**\".s  >strong\n       \"*\".s   :\"*\"\n       .eot   .end\nstrong \"**\".s  <\n       "
+     ".eot   .end\n",
+     "", 0},
+};
+
+class WholeReportTest : public ::testing::TestWithParam<WholeReportCase> {};
+
+TEST_P(WholeReportTest, CheckPrintsExactlyThis) {
   TempFolder folder;
-  WriteFile(folder / "schema.txt", "\\\\\n-r  x.w  >inner\n    y.w  :\"Y\"\n         ..=a.1\n    .eot  .end\ninner  .eot  .end\n");
+  WriteFile(folder / "schema.txt", GetParam().schema);
   const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
-  EXPECT_EQ(o.err, "schema.txt:4:10: error: Event pattern cannot have more than 3 parts. (exception 2064)\n");
-  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, GetParam().report);
+  EXPECT_EQ(o.status, GetParam().status);
 }
 
-// The statement that a clause at column 0 starts is of course never
-// reached: the one warning says what to do.
-TEST(SchemaCheck, AClauseAtColumnZeroIsToldOnce) {
-  TempFolder folder;
-  WriteFile(folder / "schema.txt", "\\\\\n-r  x.w  .&\n    .eot  .end\n\"a\".s  .&\n");
-  const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
-  EXPECT_EQ(o.err,
-            "schema.txt:4:1: warning: this line starts a new statement because it begins at column 0; indent it to make "
-            "it a clause\n");
-  EXPECT_EQ(o.status, 0);
-}
-
-// The longer separator is declared first for every state (line 2), and
-// again where it is answered (line 5): the shorter one never hides it.
-TEST(SchemaCheck, ASeparatorDeclaredFirstElsewhereIsNotShadowed) {
-  TempFolder folder;
-  WriteFile(folder / "schema.txt",
-            "\\\\\n-r     \"**\".s  >strong\n       \"*\".s   :\"*\"\n       .eot   .end\nstrong \"**\".s  <\n       "
-            ".eot   .end\n");
-  const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
-  EXPECT_EQ(o.err, "");
-  EXPECT_EQ(o.status, 0);
-}
+INSTANTIATE_TEST_SUITE_P(SchemaCheck, WholeReportTest, ::testing::ValuesIn(kWholeReports),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SchemaCheck, VerboseNamesEveryStatementsPlace) {
   TempFolder folder;

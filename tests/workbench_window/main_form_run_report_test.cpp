@@ -102,13 +102,7 @@ void MainFormRunReportTest::commandLineExitStatus() {
   app.write("source.txt", "a (b) c");
   app.write("bad.txt", "a ) b");
   QProcess qelm;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("QELM_HOME"), app.folder());
-  qelm.setProcessEnvironment(environment);
-  qelm.start(QStringLiteral(QELM_PROGRAM), {app.filePath("schema.txt"), app.filePath(source)});
-  QVERIFY(qelm.waitForFinished(60000));
-  QCOMPARE(qelm.exitStatus(), QProcess::NormalExit);
+  QVERIFY(app.runProgram(qelm, {app.filePath("schema.txt"), app.filePath(source)}));
   QCOMPARE(qelm.exitCode(), status);
   const QString errors = QString::fromLocal8Bit(qelm.readAllStandardError());
   const QString result = QString::fromStdString(app.read("RESULT_FILES/" + source.toStdString()));

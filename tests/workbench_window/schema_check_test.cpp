@@ -17,6 +17,22 @@ namespace {
 
 const std::string kFaultySchema = "Free text.\r\n\\\\\r\n-r  x.w  .&\r\n    y.w  :\"y\"  .zz\r\n    .eot  .end\r\n";
 
+// A window whose SCHEMA page holds `schema` (saved as schema.txt too), after
+// Check Schema.
+std::unique_ptr<MainForm> CheckedWindow(WorkbenchApp& app, const std::string& schema) {
+  app.write("schema.txt", schema);
+  auto form = app.started();
+  form->state().schemaPath = app.path("schema.txt");
+  form->buffers().tbb_Load(*form->txtSchema, schema);
+  form->mnuCheckSchema_Click();
+  return form;
+}
+
+// The diagnostic of the unknown action "zz" at LINE:COLUMN of schema.txt.
+QString UnknownActionAt(const WorkbenchApp& app, const std::string& place) {
+  return QString::fromStdString(app.path("schema.txt") + ":" + place + ": error: Unknown action type: 'zz'");
+}
+
 }  // namespace
 
 class SchemaCheckTest : public QObject {
@@ -34,12 +50,8 @@ class SchemaCheckTest : public QObject {
 
   void diagnosticsGoToTheConsoleAndALineShowsItsPlace() {
     WorkbenchApp app;
-    app.write("schema.txt", kFaultySchema);
-    auto form = app.started();
-    form->state().schemaPath = app.path("schema.txt");
-    form->buffers().tbb_Load(*form->txtSchema, kFaultySchema);
-    form->mnuCheckSchema_Click();
-    const QString line = QString::fromStdString(app.path("schema.txt") + ":4:16: error: Unknown action type: 'zz'");
+    auto form = CheckedWindow(app, kFaultySchema);
+    const QString line = UnknownActionAt(app, "4:16");
     QVERIFY2(ConsoleText(*form).contains(line), qPrintable(ConsoleText(*form)));
     QVERIFY(ConsoleText(*form).contains(QStringLiteral("Check Schema: 1 error(s), 0 warning(s)")));
     QCOMPARE(form->state().currentElement, std::string("CONSOLE"));
@@ -56,13 +68,9 @@ class SchemaCheckTest : public QObject {
   // user does to activate it.
   void returnOrDoubleClickOnAConsoleLineActivatesIt() {
     WorkbenchApp app;
-    app.write("schema.txt", kFaultySchema);
-    auto form = app.started();
-    form->state().schemaPath = app.path("schema.txt");
-    form->buffers().tbb_Load(*form->txtSchema, kFaultySchema);
-    form->mnuCheckSchema_Click();
+    auto form = CheckedWindow(app, kFaultySchema);
     const QString text = ConsoleText(*form);
-    const QString line = QString::fromStdString(app.path("schema.txt") + ":4:16: error: Unknown action type: 'zz'");
+    const QString line = UnknownActionAt(app, "4:16");
     QVERIFY2(text.contains(line), qPrintable(text));
 
     QTextCursor onLine(form->txtConsole->document());
@@ -92,12 +100,8 @@ class SchemaCheckTest : public QObject {
     for (int i = 0; i < 3000; ++i) schema += "' a comment line that makes the schema long\r\n";
     schema += "    y.w  :\"y\"  .zz\r\n    .eot  .end\r\n";
     WorkbenchApp app;
-    app.write("schema.txt", schema);
-    auto form = app.started();
-    form->state().schemaPath = app.path("schema.txt");
-    form->buffers().tbb_Load(*form->txtSchema, schema);
-    form->mnuCheckSchema_Click();
-    const QString line = QString::fromStdString(app.path("schema.txt") + ":3004:16: error: Unknown action type: 'zz'");
+    auto form = CheckedWindow(app, schema);
+    const QString line = UnknownActionAt(app, "3004:16");
     QVERIFY2(ConsoleText(*form).contains(line), qPrintable(ConsoleText(*form)));
     form->console_ActivateLine(line);
     const BoxState shown = form->buffers().tbb_ReadState(*form->txtSchema);
@@ -136,13 +140,7 @@ class SchemaCheckTest : public QObject {
     app.write("schema.txt", "-r  x.w  .&\r\n");
     app.write("source.txt", "x");
     QProcess qelm;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QELM_HOME"), app.folder());
-    qelm.setProcessEnvironment(environment);
-    qelm.start(QStringLiteral(QELM_PROGRAM), {app.filePath("schema.txt"), app.filePath("source.txt")});
-    QVERIFY(qelm.waitForFinished(60000));
-    QCOMPARE(qelm.exitStatus(), QProcess::NormalExit);
+    QVERIFY(app.runProgram(qelm, {app.filePath("schema.txt"), app.filePath("source.txt")}));
     QCOMPARE(qelm.exitCode(), 2);
     const QString errors = QString::fromLocal8Bit(qelm.readAllStandardError());
     QCOMPARE(errors.count(QStringLiteral("qelm: ")), 1);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QStringList>
 #include <deque>
 #include <fstream>
@@ -92,6 +93,17 @@ struct WorkbenchApp {
     std::ofstream(path(name), std::ios::binary) << text;
   }
   std::string read(const std::string& name) const { return tralvex::read_f(path(name)); }
+
+  // The qelm program itself, offscreen, with this folder as its application
+  // folder; false unless it ended normally within a minute.
+  bool runProgram(QProcess& qelm, const QStringList& arguments) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QELM_HOME"), folder());
+    qelm.setProcessEnvironment(environment);
+    qelm.start(QStringLiteral(QELM_PROGRAM), arguments);
+    return qelm.waitForFinished(60000) && qelm.exitStatus() == QProcess::NormalExit;
+  }
 
   // The window as start-up leaves it (before the first timer tick).
   std::unique_ptr<qelm::MainForm> created(const QStringList& words = {}) {
