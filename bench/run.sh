@@ -5,7 +5,7 @@
 #
 # Sizes can be lowered for a quick look (the defaults are the reference run):
 #   BENCH_B1_BYTES=50000000 BENCH_B2_BYTES=20000000 BENCH_B3_FILES=10000
-#   BENCH_REPEAT=3 (best of N runs) BENCH_B6_FILES=10000
+#   BENCH_REPEAT=3 (best of N runs) BENCH_B6_FILES=10000 BENCH_B6_REPEAT=5
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -297,8 +297,11 @@ fi
 # The worker counts take turns within each of the REPEAT rounds, so that a
 # change in the machine's other load touches them alike, and every run
 # starts after the previous run's results are on disk (sync) and writes a
-# fresh tree.
+# fresh tree. One job's time spreads widely from run to run on a shared
+# virtual machine (1.4-2.3 s for the same tree), so B6 takes more rounds
+# than the other jobs; a round is a few seconds.
 B6_FILES=${BENCH_B6_FILES:-10000}
+B6_REPEAT=${BENCH_B6_REPEAT:-5}
 B6_FILE_BYTES=10000
 B6=$OUT/b6
 rm -rf "$B6"
@@ -313,7 +316,7 @@ for jobs in 1 2 4 8; do
 done
 b6_same=yes
 b6_load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-for ((round = 0; round < REPEAT; round++)); do
+for ((round = 0; round < B6_REPEAT; round++)); do
   for jobs in "${b6_jobs[@]}"; do
     rm -rf "$B6/RESULT_FILES"
     sync
@@ -332,7 +335,7 @@ for ((round = 0; round < REPEAT; round++)); do
 done
 echo
 echo "B6 workers: $B6_FILES files of about $B6_FILE_BYTES bytes ($(mb "$b6_size") MB), B1 schema, $cores cores"
-echo "  load average before: $b6_load_before, after: $(cut -d' ' -f1-3 /proc/loadavg); best of $REPEAT rounds"
+echo "  load average before: $b6_load_before, after: $(cut -d' ' -f1-3 /proc/loadavg); best of $B6_REPEAT rounds"
 printf "  %-8s %9s %9s %9s %10s %9s\n" jobs "files/s" "MB/s" "time s" "peak MiB" speed-up
 for jobs in "${b6_jobs[@]}"; do
   awk -v j="$jobs" -v n="$B6_FILES" -v b="$b6_size" -v s="${b6_s[$jobs]}" -v one="${b6_s[1]}" -v kib="${b6_kib[$jobs]}" \
