@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -44,6 +47,11 @@ FileHandle OpenOutput(const std::string& path) {
 // megabytes cost the kernel several times as much as the same bytes in pieces.
 constexpr std::size_t kTransferPiece = std::size_t{1} << 20;
 
+// A text cut short by a read error must not pass for the whole text.
+void RaiseIfStandardInputFailed() {
+  if (std::ferror(stdin)) throw std::runtime_error(std::string("cannot read standard input: ") + std::strerror(errno));
+}
+
 // A regular file is read straight into a text of its own size; a pipe, or
 // a file that grew meanwhile, grows the text.
 std::string ReadStandardInput() {
@@ -66,12 +74,14 @@ std::string ReadStandardInput() {
         if (n < piece) break;
       }
       text.resize(have);
+      RaiseIfStandardInputFailed();
       if (have < expected) return text;
     }
   }
   char buffer[65536];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, n);
+  RaiseIfStandardInputFailed();
   return text;
 }
 

@@ -66,6 +66,15 @@ TEST_F(CliTest, StandardInputIsConvertedToStandardOutput) {
   EXPECT_FALSE(fs::exists(dir / "RESULT_FILES"));
 }
 
+// Standard input that cannot be read (here a folder) is a failure, not an
+// empty text converted.
+TEST_F(CliTest, StandardInputThatCannotBeReadIsAFailure) {
+  const Outcome o = RunAfter("rm stdin && mkdir stdin", {"-q", "--no-save", "schema.txt", "-"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "tralvex: cannot read standard input: Is a directory\n");
+}
+
 TEST_F(CliTest, TextOptionResultFileAndVariables) {
   const Outcome o = Run({"-q", "--text", "a (b) c", "--name", "n.txt", "--result", "out.txt", "--var", "p_file",
                          "--var", "p_shield", "schema.txt"});
