@@ -115,11 +115,18 @@ bool MapBaseHolds(const EngineState& s, const SeparatorSources& sources, const A
          base.global == s.settings.separators_are_global && base.caseSensitive == s.settings.separator_case_sensetive;
 }
 
-// The byTopState slot of a key of at most one level; -1 for a deeper key.
-std::int64_t TopStateSlot(const ActiveKey& key) {
-  if (key.visibleDepth == 0) return 0;
-  if (key.visibleDepth > 1 || key.nestTop[0] < 0 || key.nestTop[0] > kMaxStates) return -1;
-  return std::int64_t{key.nestTop[0]} + 1;
+// The byTopState slot of a visible nest of `depth` levels with `top` on
+// top: 0 for none, the state + 1 for one level, -1 for deeper nests.
+std::int64_t TopStateSlot(std::size_t depth, std::int32_t top) {
+  if (depth == 0) return 0;
+  if (depth > 1 || top < 0 || top > kMaxStates) return -1;
+  return std::int64_t{top} + 1;
+}
+
+// The list kept in a byTopState slot, or null.
+const SeparatorList* ListInSlot(const SeparatorCache& cache, std::int64_t slot) {
+  const auto at = static_cast<std::size_t>(slot);
+  return slot >= 0 && at < cache.byTopState.size() ? cache.byTopState[at] : nullptr;
 }
 
 bool IsActive(const EngineState& s, const EventStatement& e) {
@@ -195,14 +202,9 @@ const SeparatorList* ListOfTopState(const EngineState& s, const SeparatorCache& 
       base.statementCount != s.schema.statementCount() || base.global != s.settings.separators_are_global ||
       base.caseSensitive != s.settings.separator_case_sensetive)
     return nullptr;
-  std::size_t slot = 0;
-  if (cache.visibleLevels == 1 && s.nest.depth > 0) {
-    if (static_cast<std::size_t>(s.nest.depth) >= s.nest.levels.size()) return nullptr;
-    const std::int32_t top = s.nest.levels[static_cast<std::size_t>(s.nest.depth)];
-    if (top < 0 || top > kMaxStates) return nullptr;
-    slot = static_cast<std::size_t>(top) + 1;
-  }
-  return slot < cache.byTopState.size() ? cache.byTopState[slot] : nullptr;
+  if (cache.visibleLevels == 0 || s.nest.depth <= 0) return ListInSlot(cache, 0);
+  if (static_cast<std::size_t>(s.nest.depth) >= s.nest.levels.size()) return nullptr;
+  return ListInSlot(cache, TopStateSlot(1, s.nest.levels[static_cast<std::size_t>(s.nest.depth)]));
 }
 
 const SeparatorList& ActiveSeparators() {
@@ -219,12 +221,10 @@ const SeparatorList& ActiveSeparators() {
   if (!sources.anyExpanded && !s.flags.generalPath && MapBaseHolds(s, sources, cache.mapBase)) {
     // At most one visible level: the list of the top state, without a key.
     const std::size_t depth = VisibleDepth(s, sources, cache.mapBase.global);
-    const std::int32_t top = depth == 0 ? -1 : NestTop(s, 1).first[0];
-    const std::int64_t slot = depth == 0 ? 0 : depth > 1 || top < 0 || top > kMaxStates ? -1 : std::int64_t{top} + 1;
-    if (slot >= 0 && static_cast<std::size_t>(slot) < byState.size() && byState[static_cast<std::size_t>(slot)] != nullptr) {
-      cache.current = byState[static_cast<std::size_t>(slot)];
+    if (const SeparatorList* list = ListInSlot(cache, TopStateSlot(depth, depth == 0 ? -1 : NestTop(s, 1).first[0]))) {
+      cache.current = list;
       cache.built.statementCount = -1;  // the key no longer describes current
-      return *cache.current;
+      return *list;
     }
   }
   if (cache.current != nullptr && !sources.anyExpanded && KeyHolds(s, sources, cache.built)) return *cache.current;
@@ -234,7 +234,8 @@ const SeparatorList& ActiveSeparators() {
     cache.current = &cache.scratch;
     return cache.scratch;
   }
-  const std::int64_t slot = TopStateSlot(cache.built);
+  const std::int64_t slot =
+      TopStateSlot(cache.built.visibleDepth, cache.built.visibleDepth == 0 ? -1 : cache.built.nestTop[0]);
   if (!MapBaseHolds(s, sources, cache.mapBase) || cache.byTop.size() >= kMaxCachedTops) {
     cache.byTop.clear();
     byState.clear();
