@@ -34,7 +34,7 @@ RowOp Decode(const Alphabet& alphabet, const ActionRecord& row) {
   if (mode == OperandMode::Expanded) return RowOp::General;
   if ((t[0] == 'U' || t[0] == 'L' || t[0] == 'T') && row.target.empty()) return RowOp::ChangeTokenCase;
   if (t != "&"sv) return RowOp::General;
-  return row.operand1.empty() && mode == OperandMode::Bare ? RowOp::OutputToken : RowOp::OutputLiteral;
+  return OperandIsTheToken(row) ? RowOp::OutputToken : RowOp::OutputLiteral;
 }
 
 // The marks are mostly one character, so they are compared by hand.
@@ -136,7 +136,7 @@ void OutputText(EngineState& s, std::string_view text) {
 
 void ChangeTokenCase(EngineState& s, const ActionRecord& entry) {
   std::string& token = s.cursor.tokenText;
-  const bool ofToken = entry.operand1.empty() && OperandModeOf(entry.operand1Mode) == OperandMode::Bare;
+  const bool ofToken = OperandIsTheToken(entry);
   const char code = entry.actionType[0];
   if (ofToken && (code == 'U' || code == 'L')) return ChangeCaseInPlace(token, code == 'U');
   const std::string& text = ofToken ? token : entry.operand1;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/engine_state.h"
+#include "engine/runtime/operand_mode.h"
 
 namespace tralvex {
 
@@ -94,8 +95,12 @@ void OutputText(EngineState& s, std::string_view text);
 inline bool OutputIsDirect(const EngineState& s) {
   return s.interp.pendingBreak.empty() && s.interp.openStreams.empty();
 }
-// "U", "L" or "T" into the token: of the token itself when operand1 is an
-// empty bare part, else of operand1.
+// The row's operand is the token itself: operand1 is an empty bare part.
+inline bool OperandIsTheToken(const ActionRecord& row) {
+  return row.operand1.empty() && OperandModeOf(row.operand1Mode) == OperandMode::Bare;
+}
+// "U", "L" or "T" into the token: of the token itself when the operand is
+// the token, else of operand1.
 void ChangeTokenCase(EngineState& s, const ActionRecord& entry);
 
 }  // namespace tralvex

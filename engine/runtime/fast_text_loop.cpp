@@ -210,8 +210,7 @@ class FastTextSteps {
   // "U" or "L" of the token itself (not of a literal operand).
   static bool OfTheToken(const ActionRecord& row) {
     const char code = row.actionType[0];
-    return (code == 'U' || code == 'L') && row.operand1.empty() &&
-           OperandModeOf(row.operand1Mode) == OperandMode::Bare;
+    return (code == 'U' || code == 'L') && OperandIsTheToken(row);
   }
 
   // Changes the case of a token that is still a piece of the text: the
