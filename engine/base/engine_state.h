@@ -190,6 +190,11 @@ struct Nest {
   // indentCountsValid; whoever changes a level lowers the mark (nest_indent.h).
   std::vector<std::int32_t> indentCounts = std::vector<std::int32_t>(1, 0);
   std::int32_t indentCountsValid = 0;
+
+  // The state on top of the nest; -1 when the depth lies outside the levels.
+  std::int32_t top() const {
+    return depth >= 1 && static_cast<std::size_t>(depth) < levels.size() ? levels[static_cast<std::size_t>(depth)] : -1;
+  }
 };
 
 // One entry of the global queue: a row of the compiled action table, or a

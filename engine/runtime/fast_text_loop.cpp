@@ -718,9 +718,7 @@ class FastTextSteps {
 
   // The candidates for a kind in the current top state, as far as asked.
   const CandidateSpan* SpanOf(TokenKind kind) {
-    const Nest& nest = s_.nest;
-    if (nest.depth < 1 || static_cast<std::size_t>(nest.depth) >= nest.levels.size()) return nullptr;
-    const std::int32_t top = nest.levels[static_cast<std::size_t>(nest.depth)];
+    const std::int32_t top = s_.nest.top();
     if (top < 0 || top > kMaxStates) return nullptr;
     std::vector<CandidateSpan>& spans = candidates_[static_cast<std::size_t>(kind)];
     if (static_cast<std::size_t>(top) >= spans.size()) spans.resize(static_cast<std::size_t>(top) + 1);

@@ -123,9 +123,8 @@ std::int32_t FirstMatchAtTop(const EngineState& s, const std::vector<TopCandidat
 }
 
 std::int32_t FirstMatchingStatement(const EngineState& s) {
-  if (!s.flags.generalPath && s.nest.depth >= 1 && static_cast<std::size_t>(s.nest.depth) < s.nest.levels.size()) {
-    const std::int32_t top = s.nest.levels[static_cast<std::size_t>(s.nest.depth)];
-    if (const std::vector<TopCandidate>* candidates = CandidatesAtTop(s.cursor.tokenType, top))
+  if (!s.flags.generalPath) {
+    if (const std::vector<TopCandidate>* candidates = CandidatesAtTop(s.cursor.tokenType, s.nest.top()))
       return FirstMatchAtTop(s, *candidates);
   }
   const auto& statements = s.schema.statements;

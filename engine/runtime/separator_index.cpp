@@ -203,8 +203,7 @@ const SeparatorList* ListOfTopState(const EngineState& s, const SeparatorCache& 
       base.caseSensitive != s.settings.separator_case_sensetive)
     return nullptr;
   if (cache.visibleLevels == 0 || s.nest.depth <= 0) return ListInSlot(cache, 0);
-  if (static_cast<std::size_t>(s.nest.depth) >= s.nest.levels.size()) return nullptr;
-  return ListInSlot(cache, TopStateSlot(1, s.nest.levels[static_cast<std::size_t>(s.nest.depth)]));
+  return ListInSlot(cache, TopStateSlot(1, s.nest.top()));
 }
 
 const SeparatorList& ActiveSeparators() {
