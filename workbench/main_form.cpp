@@ -217,6 +217,10 @@ void MainForm::Timer1_Timer() {
 
 void MainForm::app_StopEngine() {
   st_.stopping = true;
+  if (runState_ != RunState::Edit) {
+    runState_ = RunState::Stopping;
+    gui_ApplyRunState();
+  }
   if (engine_) engine_->command_stop();
 }
 

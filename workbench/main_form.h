@@ -36,6 +36,15 @@ namespace qelm {
 
 class ProgressBox;
 
+// Where a run stands. Every control's enabled state follows from it, the
+// help view and command-line mode (gui_ApplyRunState), and from nothing else.
+enum class RunState {
+  Edit,       // no run: the project, element and run commands act
+  Running,    // a run is under way
+  Suspended,  // a run waits for a step or a resume
+  Stopping,   // a stop was asked; the run has not returned yet
+};
+
 // The workbench state (one instance, on the window).
 struct WorkbenchState {
   std::string mode;      // "EDIT" or "PROCESSING"; set on the first Timer2 tick
@@ -102,6 +111,9 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void Go__Ahead(const std::string& entry, const std::string& save);
   void Go__OnScreen(const std::string& which);
   void mode_Set(const std::string& mode, const std::string& subMode);
+  RunState runState() const { return runState_; }
+  // Enables and disables every control from the run state.
+  void gui_ApplyRunState();
   void gui_ShowProgress();
   void app_StopEngine();
   void app_RequestExit();
@@ -235,7 +247,6 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
              const std::string& save);
   bool saveEdits(const std::string& name);
   tralvex::ConverterEngine& liveEngine();
-  void setRunGroup(bool on);
   void gui_SetIndicator(bool on, QLabel* label);
   void message(const std::string& text);
   void viewListing(void (tralvex::ConverterEngine::*listing)(), const std::string& location);
@@ -254,6 +265,7 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   std::string startProject_;
   std::unique_ptr<tralvex::ConverterEngine> engine_;
   int runDepth_ = 0;
+  RunState runState_ = RunState::Edit;
   WorkbenchHost host_{*this};
   bool ended_ = false;
   int exitCode_ = 0;

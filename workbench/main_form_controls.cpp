@@ -213,7 +213,6 @@ void MainForm::createMenus() {
   mnuRunFromScreen = addItem(nullptr, "mnuRunFromScreen", "&Run", &MainForm::mnuRunFromScreen_Click);
   mnuGo = addItem(nullptr, "mnuGo", "&Go", &MainForm::mnuGo_Click);
   mnuStep = addItem(nullptr, "mnuStep", "S&tep", &MainForm::mnuStep_Click);
-  mnuStep->setEnabled(false);
   mnuStop = addItem(nullptr, "mnuStop", "St&op", &MainForm::mnuStop_Click);
 
   mnuControl = menu("mnuControl", "&Control");
@@ -242,10 +241,10 @@ void MainForm::createMenus() {
   addItem(mnuHelp, "mnuReadMeAndLicense", "Read&Me", &MainForm::mnuReadMeAndLicense_Click);
   addItem(mnuHelp, "mnuSubHelp", "&Help", &MainForm::mnuSubHelp_Click);
   mnuCloseHelp = addItem(mnuHelp, "mnuCloseHelp", "&Close Help", &MainForm::mnuCloseHelp_Click);
-  mnuCloseHelp->setEnabled(false);
   addItem(mnuHelp, "mnuSaveHelp", "&Save Help Text", &MainForm::mnuSaveHelp_Click);
   addItem(mnuHelp, "mnuAbout", "&About", &MainForm::mnuAbout_Click);
   Separator(mnuHelp, "mnuDividor5");
+  gui_ApplyRunState();
 }
 
 }  // namespace qelm

@@ -37,9 +37,6 @@ tralvex::ConverterEngine& MainForm::liveEngine() {
 
 void MainForm::compiler_Start() {
   console_.console_WriteLine("Resetting compiler ... ");
-  mnuDebug->setEnabled(true);
-  mnuStep->setEnabled(false);
-  mnuSuspend->setEnabled(true);
   engine_ = std::make_unique<tralvex::ConverterEngine>();
   engine_->SetHost(&host_);
   engine_->give_write_method(&sink_, "D");
@@ -230,7 +227,9 @@ void MainForm::gui_ShowProgress() {
   const std::int32_t pos = engine_->GetProgress(size, fileName);
   picProgress->showProgress(pos, size, fileName);
   const bool suspended = engine_->IsSuspended();
-  mnuStep->setEnabled(suspended);
+  if (runState_ == RunState::Running && suspended) runState_ = RunState::Suspended;
+  if (runState_ == RunState::Suspended && !suspended) runState_ = RunState::Running;
+  gui_ApplyRunState();
   mnuSuspend->setText(suspended ? QStringLiteral("R&esume") : QStringLiteral("&Suspend"));
   gui_SetIndicator(suspended, lblSteps);
   const bool debug = engine_->IsDebugOn();
@@ -249,62 +248,25 @@ void MainForm::gui_SetIndicator(bool on, QLabel* label) {
   label->setVisible(on);
 }
 
-void MainForm::setRunGroup(bool on) {
-  for (QAction* item : {mnuRunFromScreen, mnuRunWithoutReset, mnuGo, mnuSchema->menuAction(),
-                        mnuSource->menuAction(), mnuProject->menuAction(), mnuResetCompiler})
-    item->setEnabled(on);
-}
-
 void MainForm::mode_Set(const std::string& mode, const std::string& subMode) {
   if (!mode.empty()) st_.mode = mode;
   if (!subMode.empty()) st_.subMode = subMode;
-  const bool edit = st_.mode == "EDIT";
-  const bool processing = st_.mode == "PROCESSING";
+  if (st_.mode == "EDIT") {
+    st_.stopping = false;
+    runState_ = RunState::Edit;
+  } else if (st_.mode == "PROCESSING") {
+    if (runState_ == RunState::Edit) runState_ = RunState::Running;
+    gui_SetCurrentElementAndTabTo("CONSOLE");
+  }
   if (st_.subMode == "HELP") {
-    if (edit) {
-      mnuRunWithoutReset->setEnabled(true);
-      mnuResetCompiler->setEnabled(true);
-      mnuStop->setEnabled(false);
-      st_.stopping = false;
-    } else if (processing) {
-      mnuRunWithoutReset->setEnabled(false);
-      mnuResetCompiler->setEnabled(false);
-      gui_SetCurrentElementAndTabTo("CONSOLE");
-      mnuStop->setEnabled(true);
-    }
-    for (QAction* item : {mnuProject->menuAction(), mnuSchema->menuAction(), mnuSource->menuAction(), mnuGo,
-                          mnuRunFromScreen, mnuControl->menuAction()})
-      item->setEnabled(false);
-    cmdViewInDefaultBrowser->setEnabled(false);
     txtHelp2->show();
     txtHelp2->raise();
-    mnuCloseHelp->setEnabled(true);
     txtHelp2->setFocus();
   } else {
-    if (edit) {
-      st_.stopping = false;
-      setRunGroup(true);
-      mnuStop->setEnabled(false);
-      cmdViewInDefaultBrowser->setEnabled(true);
-    } else if (processing) {
-      setRunGroup(false);
-      gui_SetCurrentElementAndTabTo("CONSOLE");
-      mnuStop->setEnabled(true);
-      cmdViewInDefaultBrowser->setEnabled(false);
-    }
     txtHelp2->hide();
-    mnuCloseHelp->setEnabled(false);
-    mnuControl->menuAction()->setEnabled(true);
-    fraControl->setEnabled(true);
   }
-  if (st_.commandLineMode) {
-    setRunGroup(false);
-    gui_SetCurrentElementAndTabTo("CONSOLE");
-    mnuStop->setEnabled(processing);
-    mnuControl->menuAction()->setEnabled(false);
-    fraControl->setEnabled(false);
-    cmdViewInDefaultBrowser->setEnabled(false);
-  }
+  if (st_.commandLineMode) gui_SetCurrentElementAndTabTo("CONSOLE");
+  gui_ApplyRunState();
 }
 
 }  // namespace qelm
