@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
     // first; else the first that ended a worker's file.
     const std::optional<tralvex::FailureSummary> own = tralvex::FirstFailure();
     tralvex::cli::PrintFailureSummary(o, own ? own : workerFailure);
-    return status;
+    // A stop the engine made on a limit has a summary but no report.
+    return own && status == tralvex::cli::kExitOk ? tralvex::cli::kExitFailureReported : status;
   } catch (const std::exception& e) {
     std::cerr << "tralvex: " << e.what() << "\n";
     return tralvex::cli::kExitFailureReported;

@@ -56,7 +56,10 @@ void PrintFailureSummary(const RunnerOptions& o, const std::optional<FailureSumm
   if (o.quiet || !f) return;
   std::cerr << "tralvex: " << (f->file.empty() ? ShownText(o) : Shown(o, f->file));
   if (f->line > 0) std::cerr << ":" << f->line;
-  std::cerr << ": exception " << EngineError(f->number, f->description).ToString() << " (state " << f->state
+  // Number 0: the engine stopped on a limit without a failure report.
+  if (f->number == 0) std::cerr << ": stopped: " << f->description;
+  else std::cerr << ": exception " << EngineError(f->number, f->description).ToString();
+  std::cerr << " (state " << f->state
             << ", event " << f->event << ", text position " << f->position << ")\n";
 }
 

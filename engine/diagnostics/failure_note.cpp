@@ -12,11 +12,36 @@ namespace tralvex {
 namespace {
 
 constexpr std::size_t kEventShown = 40;
+constexpr std::size_t kCauseShown = 300;
 
-std::string FirstLine(const std::string& text) {
-  std::string line = text.substr(0, text.find_first_of("\r\n"));
-  while (!line.empty() && (line.back() == ' ' || line.back() == ',')) line.pop_back();
-  return line;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The description's first line, with the lines that carry on its sentence
+// (each indented, up to the one that ends with a full stop) joined to it by
+// one blank, so that a cause spread over lines ("In operation: ...," then
+// " Operand 2: ...", " which is not ...") stays whole. Any other control
+// character becomes a blank, and a long cause is cut: the summary is one
+// line.
+std::string Cause(const std::string& description) {
+  std::string cause;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = std::min(description.find_first_of("\r\n", start), description.size());
+    std::string line = description.substr(start, end - start);
+    while (!line.empty() && IsBlank(line.back())) line.pop_back();
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos) cause += (cause.empty() ? "" : " ") + line.substr(first);
+    std::size_t next = end;
+    while (next < description.size() && (description[next] == '\r' || description[next] == '\n')) ++next;
+    const bool carriesOn = !line.empty() && line.back() != '.' && next < description.size() && IsBlank(description[next]);
+    if (!carriesOn) break;
+    start = next;
+  }
+  while (!cause.empty() && (cause.back() == ' ' || cause.back() == ',')) cause.pop_back();
+  for (char& c : cause)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  if (cause.size() > kCauseShown) cause = cause.substr(0, kCauseShown) + "...";
+  return cause;
 }
 
 std::string TopState() {
@@ -65,7 +90,7 @@ FailureNote MakeNote(std::int32_t number, const std::string& description, const 
   FailureNote note;
   note.set = true;
   note.number = number;
-  note.description = FirstLine(description);
+  note.description = Cause(description);
   note.state = TopState();
   note.event = EventShown();
   note.position = State().cursor.position;
@@ -105,11 +130,18 @@ void NoteUnitFailure(std::int32_t number, const std::string& description, const 
   note = FailureNote{};
   note.set = true;
   note.number = number;
-  note.description = FirstLine(description);
+  note.description = Cause(description);
   note.file = source;
   note.state = "-r";
   note.event = ".bot";
   note.position = 1;
+}
+
+void NoteStopWithoutReport(const std::string& description, const SourcePlace& place) {
+  FailureNote& note = State().diag.firstFailure;
+  if (note.set) return;
+  note = MakeNote(0, description, "");
+  if (!UsePlace(note, place)) Locate(note, "proc_Schema");
 }
 
 }  // namespace tralvex

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/schema_places.h"
+
 namespace tralvex {
 
 // A report made by `procedure` ("proc_Queue", "proc_Schema", ...). A 2056
@@ -19,5 +21,9 @@ void NoteUnansweredException(const std::string& text);
 // A failure that stops a unit before its text starts (the result folder):
 // it is named at the start of `source`, the root state and "bot".
 void NoteUnitFailure(std::int32_t number, const std::string& description, const std::string& source);
+// The engine stopped all processing on a limit without a failure report
+// (number 0): named at `place` where it is known, else where compilation
+// stands. The runner counts it as a failure.
+void NoteStopWithoutReport(const std::string& description, const SourcePlace& place);
 
 }  // namespace tralvex

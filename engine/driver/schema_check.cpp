@@ -37,8 +37,9 @@ SchemaCheckResult Collect() {
   for (const SchemaFinding& f : AnalyseCompiledSchema(!failure.set))
     result.diagnostics.push_back({FileName(f.place.file), f.place.line, f.place.column, f.error, f.message});
   if (failure.set) {
-    result.diagnostics.push_back({failure.file, failure.line, failure.column, true,
-                                  failure.description + " (exception " + std::to_string(failure.number) + ")"});
+    // Number 0: the engine stopped on a limit without a failure report.
+    const std::string number = failure.number != 0 ? " (exception " + std::to_string(failure.number) + ")" : "";
+    result.diagnostics.push_back({failure.file, failure.line, failure.column, true, failure.description + number});
   }
   std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(), [](const SchemaDiagnostic& a, const SchemaDiagnostic& b) {
     return std::make_tuple(FileRank(a.file), a.line, a.column) < std::make_tuple(FileRank(b.file), b.line, b.column);

@@ -34,8 +34,9 @@ bool SavingResults() {
 // An absolute path stands as written; a relative one is joined to the
 // current source folder (reading) or result folder (writing). A relative
 // path with an empty folder is used as it stands for reading and gives
-// nothing (the command does nothing) for writing. Paths for writing come
-// back absolute and normalised, the form the containment test approves.
+// nothing (the command does nothing) for writing. The path comes back as
+// joined: a write tests and uses its normalised form and names the joined
+// one when it is refused.
 std::string CommandPath(const std::string& written, PathKind kind) {
   const UnitNames& u = State().unit;
   std::string path = written;
@@ -48,7 +49,7 @@ std::string CommandPath(const std::string& written, PathKind kind) {
     }
     path = ConcatPath(folder, relative);
   }
-  return kind == PathKind::Writing ? NormalizedPath(path) : path;
+  return path;
 }
 
 // The variable named after "$" as the fifth character, else the default.
@@ -58,12 +59,13 @@ std::string VariableAfterDollar(const std::string& word, const std::string& fall
 
 // With no_change_outside_result on, a schema writes only below the result
 // root (by name; links are refused when the write is made); without a result
-// root it writes nowhere.
-std::string Refusal(const std::string& path) {
+// root it writes nowhere. `path` is tested; the refusal names the path as
+// `joined`, the way it was written.
+std::string Refusal(const std::string& path, const std::string& joined) {
   const EngineState& s = State();
   if (!s.settings.no_change_outside_result || !RelativeBeneath(s.unit.resultRoot, path).empty()) return {};
-  if (s.unit.resultRoot.empty()) return InsideFolder(s.unit.resultRoot, path);
-  return "Attempt to work with unit " + path + "\r\noutside of folder\r\n" + s.unit.resultRoot;
+  if (s.unit.resultRoot.empty()) return InsideFolder(s.unit.resultRoot, joined);
+  return "Attempt to work with unit " + joined + "\r\noutside of folder\r\n" + s.unit.resultRoot;
 }
 
 void Include(const std::string& path) {
@@ -85,9 +87,10 @@ void Include(const std::string& path) {
 template <typename Write>
 void WriteInResult(const std::string& value, Write write) {
   if (!SavingResults()) return;
-  const std::string path = CommandPath(value, PathKind::Writing);
-  if (path.empty()) return;
-  std::string error = Refusal(path);
+  const std::string joined = CommandPath(value, PathKind::Writing);
+  if (joined.empty()) return;
+  const std::string path = NormalizedPath(joined);
+  std::string error = Refusal(path, joined);
   if (error.empty()) {
     try {
       error = write(path, ContainedResultTree());
@@ -105,15 +108,16 @@ void OpenDiskVariable(const std::string& word, const std::string& value) {
   if (dollar == std::string::npos) return;
   std::string mode = UpperCase(word.substr(0, 1));
   const PathKind kind = mode == "R" ? PathKind::Reading : PathKind::Writing;
-  const std::string path = CommandPath(value, kind);
-  if (kind == PathKind::Writing && path.empty()) return;
+  const std::string joined = CommandPath(value, kind);
+  if (kind == PathKind::Writing && joined.empty()) return;
+  const std::string path = kind == PathKind::Writing ? NormalizedPath(joined) : joined;
   if (mode == "W" || mode == "O") {
     // "O" writes too, so it is held to the result root like "W"; refused,
     // it may still read.
     const std::string denied = mode == "W" ? "P" : "R";
     if (!SavingResults()) {
       mode = denied;
-    } else if (const std::string error = Refusal(path); !error.empty()) {
+    } else if (const std::string error = Refusal(path, joined); !error.empty()) {
       mode = denied;
       CountFailedWrite();
       WriteLine(error);

@@ -8,6 +8,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/base/schema_places.h"
+#include "engine/diagnostics/failure_note.h"
 #include "engine/diagnostics/reports.h"
 
 namespace tralvex {
@@ -54,7 +55,11 @@ std::int32_t ResolveTarget(std::int32_t statement, std::int32_t row, std::int32_
     WarnOrphan(statement, state.schema.statements[static_cast<std::size_t>(statement)], element, record.operand1);
     NoteOrphanTarget(row, record.operand1);
   } else if (state.schema.stateCount() + 1 > kMaxOrphanRegistry) {
-    WriteLine("Too many states. More than " + std::to_string(kMaxOrphanRegistry) + ". Terminating Schema Parser.");
+    const std::string limit = "Too many states. More than " + std::to_string(kMaxOrphanRegistry) + ". Terminating Schema Parser.";
+    WriteLine(limit);
+    NoteStopWithoutReport(limit, row < static_cast<std::int32_t>(state.places.actions.size())
+                                     ? state.places.actions[static_cast<std::size_t>(row)]
+                                     : SourcePlace{});
     state.flags.stop = true;
     state.flags.endOfText = true;
   } else {

@@ -265,6 +265,11 @@ const SummaryCase kSummaries[] = {
      "tralvex: schema.txt:4: exception 2064 Unexpectable action-program end. (state -schema, event \\\\.s, text "
      "position 40)",
      "E x c e p t i o n :   2064 Unexpectable action-program end."},
+    // The cause spread over indented lines stays whole, on one line.
+    {"CauseOverSeveralLines", "Free text.\n\\\\\n-r  .w  .&  ..+n.token\n    .eot  .end\n", {"schema.txt", "--text", "a b"}, "",
+     "tralvex: schema.txt:3: exception 2048 In operation: \"+n\", Operand 2: token has value: a which is not a long "
+     "or double number. (state -r, event a.w, text position 2)",
+     " Operand 2: token\r\n has value: a\r\n"},
     {"EndOfTextMetTenTimes", "\\\\\n-r  x.w  .&\n", {"schema.txt", "--text", "x"}, "",
      "tralvex: <text>:1: exception 2056 End of text has been met 10 times (state -r, event .eot, text position 2)",
      "End of text has been met 10 times, \r\n"},
@@ -307,6 +312,36 @@ TEST(Summary, AResultFolderThatIsAFileIsSummedUp) {
   EXPECT_EQ(lines.back(), "tralvex: source.txt: exception 2048 File " + (folder / "RESULT_FILES") +
                               " must be a folder. (state -r, event .bot, text position 1)");
   EXPECT_EQ(FileBytes(folder / "RESULT_FILES"), "mine");
+}
+
+// The engine stops everything on its state limit without a failure report
+// of its own: the run fails, and the summary and the check name the limit at
+// the action that needed one state too many. A stop that the schema asks for
+// is no failure.
+TEST(Summary, AStopOnALimitFailsTheRunAStopAskedForDoesNot) {
+  std::string targets;
+  for (int i = 1; i <= 1011; ++i) targets += "  >s" + std::to_string(i) + " <";
+  const std::string clause = "    x.w" + targets;
+  const std::string limit = "Too many states. More than 1011. Terminating Schema Parser.";
+  TempFolder folder;
+  WriteFile(folder / "schema.txt", "\\\\\n|allow_orphan_states.true\n-r  .w  .&\n" + clause + "\n    .eot  .end\n");
+  const Outcome run = RunIn(folder.path(), {"schema.txt", "--text", "a"});
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("tralvex: schema.txt:4: stopped: " + limit + " (state -schema, ", 0), 0u) << lines.back();
+  EXPECT_EQ(RunIn(folder.path(), {"-q", "schema.txt", "--text", "a"}).status, 1);
+  // The 1,006th target: six states are built in.
+  const std::string column = std::to_string(clause.find(">s1006 ") + 1);
+  const Outcome check = RunIn(folder.path(), {"--check", "schema.txt"});
+  EXPECT_EQ(check.err, "schema.txt:4:" + column + ": error: " + limit + "\n");
+  EXPECT_EQ(check.status, 1);
+
+  WriteFile(folder / "schema.txt", "\\\\\n-r  .w  .&  .stop\n    .eot  .end\n");
+  const Outcome stopped = RunIn(folder.path(), {"schema.txt", "--text", "a b"});
+  EXPECT_EQ(stopped.status, 0) << stopped.err;
+  EXPECT_EQ(stopped.out, "a");
+  EXPECT_EQ(stopped.err.find("tralvex: "), std::string::npos);
 }
 
 TEST(Summary, NoneAfterASuccessfulRun) {

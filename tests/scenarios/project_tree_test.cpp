@@ -128,7 +128,8 @@ TEST_F(ProjectTreeScenario, SchemaWritesStayInsideTheResultTree) {
   EXPECT_EQ(Results().at("kept.txt"), engine.GetVariableByName("log"));
   EXPECT_FALSE(fs::exists(dir / "escaped.txt"));
   EXPECT_TRUE(fs::is_empty(dir / "outside"));
-  for (const char* refused : {"escaped.txt", "RESULT_FILES/src/link/x.txt", "RESULT_FILES/src/link/made"}) {
+  // Each named as joined, not as resolved.
+  for (const char* refused : {"RESULT_FILES/../escaped.txt", "RESULT_FILES/src/link/x.txt", "RESULT_FILES/src/link/made"}) {
     EXPECT_NE(console.text.find("Attempt to work with unit " + (dir / refused) + "\r\noutside of folder\r\n" +
                                 (dir / "RESULT_FILES") + "\r\n"),
               std::string::npos)

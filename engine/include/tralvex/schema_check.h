@@ -50,7 +50,7 @@ TRALVEX_API SchemaCheckResult CheckSchema(const std::string& path, const std::op
 // place of the failing schema action or compilation where there is one,
 // else the file and line of the text being converted.
 struct FailureSummary {
-  std::int32_t number = 0;
+  std::int32_t number = 0;  // 0: the engine stopped on a limit without a failure report
   std::string description;
   std::string file;
   std::int32_t line = 0;

@@ -73,9 +73,10 @@ TEST_F(FileCommandsTest, SaveWritesAVariableBelowTheResultRoot) {
 TEST_F(FileCommandsTest, WritingCommandsRefusePathsOutsideTheResultRoot) {
   fs::create_directory_symlink(dir / "outside", dir / "RESULT_FILES/src/link");
   SetVariable("v", "x");
-  struct Case { std::string written; std::string resolved; };
+  // The refusal names the path as joined, not as resolved.
+  struct Case { std::string written; std::string shown; };
   const Case cases[] = {
-      {"../../outside/a.txt", dir / "outside/a.txt"},
+      {"../../outside/a.txt", dir / "RESULT_FILES/src/../../outside/a.txt"},
       {"link/a.txt", dir / "RESULT_FILES/src/link/a.txt"},
       {dir / "outside/a.txt", dir / "outside/a.txt"},
       {dir / "RESULT_FILES", dir / "RESULT_FILES"},
@@ -84,7 +85,7 @@ TEST_F(FileCommandsTest, WritingCommandsRefusePathsOutsideTheResultRoot) {
     for (const char* word : {"SAVE$v", "MKDI"}) {
       console.text.clear();
       EXPECT_TRUE(Run(word, c.written));
-      EXPECT_EQ(console.text, Refusal(c.resolved)) << word << " " << c.written;
+      EXPECT_EQ(console.text, Refusal(c.shown)) << word << " " << c.written;
     }
   }
   EXPECT_FALSE(fs::exists(dir / "outside/a.txt"));
