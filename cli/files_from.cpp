@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "cli/message_text.h"
+
 namespace tralvex::cli {
 
 namespace fs = std::filesystem;
@@ -19,22 +21,26 @@ std::string Normal(const std::string& line) {
   return normal;
 }
 
-FileList ReadLines(std::istream& in, const std::string& folder) {
+// The error of one entry of the list, empty when it names a file of the folder.
+std::string EntryError(const std::string& entry, const std::string& folder, std::string& normal) {
+  if (entry.find('\0') != std::string::npos)
+    return "--files-from: a line holds a NUL byte (a list of NUL-ended paths needs -0): " + Cut(entry);
+  normal = Normal(entry);
+  if (normal.empty()) return "--files-from: not a path inside the folder: " + Cut(entry);
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::path(folder) / normal, ec)) return "--files-from: no such file in the folder: " + Cut(entry);
+  return {};
+}
+
+FileList ReadEntries(std::istream& in, const std::string& folder, char separator) {
   FileList list;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    const std::string normal = Normal(line);
-    if (normal.empty()) {
-      list.error = "--files-from: not a path inside the folder: " + line;
-      return list;
-    }
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::path(folder) / normal, ec)) {
-      list.error = "--files-from: no such file in the folder: " + line;
-      return list;
-    }
+  std::string entry;
+  while (std::getline(in, entry, separator)) {
+    if (separator == '\n' && !entry.empty() && entry.back() == '\r') entry.pop_back();
+    if (entry.empty()) continue;
+    std::string normal;
+    list.error = EntryError(entry, folder, normal);
+    if (!list.error.empty()) return list;
     list.paths.insert(normal);
   }
   if (in.bad()) list.error = "--files-from: cannot read the list";
@@ -43,11 +49,11 @@ FileList ReadLines(std::istream& in, const std::string& folder) {
 
 }  // namespace
 
-FileList ReadFileList(const std::string& from, const std::string& folder) {
-  if (from == "-") return ReadLines(std::cin, folder);
+FileList ReadFileList(const std::string& from, const std::string& folder, char separator) {
+  if (from == "-") return ReadEntries(std::cin, folder, separator);
   std::ifstream in(from, std::ios::binary);
-  if (!in) return FileList{{}, "--files-from: cannot read the list: " + from};
-  return ReadLines(in, folder);
+  if (!in) return FileList{{}, "--files-from: cannot read the list: " + Cut(from)};
+  return ReadEntries(in, folder, separator);
 }
 
 }  // namespace tralvex::cli

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "cli/console_binding.h"
+#include "cli/files_from.h"
 #include "cli/interrupt.h"
 #include "cli/options.h"
 #include "cli/ordered_console.h"
@@ -130,10 +131,25 @@ int Run(const RunnerOptions& o, tralvex::ConverterEngine& engine,
   if (o.text) {
     engine.Go(o.name, *o.text, "N", "N");
   } else if (o.source == "-") {
-    engine.Go(o.name, ReadStandardInput(), "N", "N");
+    std::string input;
+    {
+      const tralvex::cli::EndAtOnceWhileWaiting waiting(console.get());
+      input = ReadStandardInput();
+    }
+    engine.Go(o.name, std::move(input), "N", "N");
   } else if (tralvex::cli::UsesWorkers(o)) {
     if (const int refused = tralvex::cli::CheckCrossFileUse(engine); refused != tralvex::cli::kExitOk) return refused;
-    tralvex::cli::WorkerRun workers = tralvex::cli::ConvertFolderWithWorkers(o, engine, sink, interrupt);
+    std::optional<tralvex::cli::FileList> shard;
+    if (o.filesFrom) {
+      const tralvex::cli::EndAtOnceWhileWaiting waiting(console.get());
+      shard = tralvex::cli::ReadFileList(*o.filesFrom, *o.source, o.nullSeparated ? '\0' : '\n');
+    }
+    if (shard && !shard->error.empty()) {
+      std::cerr << "tralvex: " << shard->error << "\n";
+      return tralvex::cli::kExitUsage;
+    }
+    tralvex::cli::WorkerRun workers =
+        tralvex::cli::ConvertFolderWithWorkers(o, engine, sink, interrupt, shard ? &*shard : nullptr);
     workerStatus = workers.status;
     workerFailure = std::move(workers.firstFailure);
   } else if (o.source) {

@@ -1,7 +1,11 @@
 #include "cli/options.h"
 
+#include "cli/message_text.h"
+
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <iostream>
 #include <system_error>
 
@@ -33,6 +37,14 @@ std::optional<std::string> AbsolutePath(const std::string& path) {
   return normal;
 }
 
+// A whole number from 0 to kMaxJobs, written with digits only.
+std::optional<unsigned> JobCount(const std::string& text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const unsigned count = static_cast<unsigned>(std::stoul(text));
+  if (count > kMaxJobs) return std::nullopt;
+  return count;
+}
+
 bool Exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);
@@ -50,24 +62,35 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, const std::string& ver
   std::string text;
   std::string result;
   std::string console;
-  app.add_option("SCHEMA", o.schema, "Schema file, read from disk and compiled first")->required();
-  CLI::Option* sourceOption = app.add_option("SOURCE", source, "File or folder to convert, or '-' for standard input");
+  app.add_option("SCHEMA", o.schema, "Schema file, read from disk and compiled first")->required()->type_name("FILE");
+  CLI::Option* sourceOption =
+      app.add_option("SOURCE", source, "File or folder to convert, or '-' for standard input")->type_name("PATH");
   CLI::Option* textOption = app.add_option("--text", text, "Convert this text instead of a SOURCE");
   textOption->excludes(sourceOption);
-  app.add_option("--name", o.name, "Name of the unit converted from standard input or --text");
-  CLI::Option* resultOption = app.add_option("--result", result, "Write the last result to FILE ('-' = standard output)");
-  app.add_option("--var", o.variables, "After the runs, print NAME=value (repeatable)")->allow_extra_args(false);
-  CLI::Option* consoleOption = app.add_option("--console", console, "Write the console to FILE ('-' = standard output)");
+  app.add_option("--name", o.name, "Name of the unit converted from standard input or --text")->type_name("NAME");
+  CLI::Option* resultOption =
+      app.add_option("--result", result, "Write the last result to FILE ('-' = standard output)")->type_name("FILE");
+  app.add_option("--var", o.variables, "After the runs, print NAME=value (repeatable)")
+      ->allow_extra_args(false)
+      ->type_name("NAME");
+  CLI::Option* consoleOption =
+      app.add_option("--console", console, "Write the console to FILE ('-' = standard output)")->type_name("FILE");
   app.add_flag("-q,--quiet", o.quiet, "Drop the console");
   app.add_flag("--web", o.web, "Bind the console in web mode (HTML-encoded)");
   app.add_flag("--debug", o.debug, "Switch the debug trace on");
   app.add_flag("--listing", o.listing, "Print the compiled schema to the console");
   app.add_flag("--no-save", o.noSave, "Write no result files");
-  app.add_option("--jobs", o.jobs, "Convert a SOURCE folder's files with N workers (0 = one per core)")
-      ->check(CLI::NonNegativeNumber);
+  std::string jobs;
+  CLI::Option* jobsOption = app.add_option("--jobs", jobs,
+                                           "Convert a SOURCE folder's files with N workers (0 = one per core, at most " +
+                                               std::to_string(kMaxJobs) + ")")
+                                ->type_name("N");
   std::string filesFrom;
   CLI::Option* filesFromOption =
-      app.add_option("--files-from", filesFrom, "Convert only the files of the SOURCE folder listed in FILE ('-' = standard input)");
+      app.add_option("--files-from", filesFrom,
+                     "Convert only the files of the SOURCE folder listed in FILE ('-' = standard input)")
+          ->type_name("FILE");
+  app.add_flag("-0,--null", o.nullSeparated, "Each path of the --files-from list ends with a NUL byte (find -print0)");
   CLI::Option* checkOption = app.add_flag("--check", o.check, "Only compile SCHEMA and print FILE:LINE:COL diagnostics");
   checkOption->excludes(sourceOption)->excludes(textOption);
   app.add_flag("--verbose", o.verbose, "With --check, also print every compiled statement's number and FILE:LINE");
@@ -98,6 +121,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, const std::string& ver
       if (!o.source) return UsageError("cannot resolve the source path: " + source);
     }
   }
+  if (jobsOption->count() > 0) {
+    const std::optional<unsigned> count = JobCount(jobs);
+    if (!count) return UsageError("--jobs takes a whole number from 0 to " + std::to_string(kMaxJobs) + ", not " + Cut(jobs));
+    o.jobs = *count;
+  }
   if (textOption->count() > 0) o.text = text;
   if (resultOption->count() > 0) o.result = result;
   if (consoleOption->count() > 0) o.console = console;
@@ -106,6 +134,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, const std::string& ver
     if (!o.source || o.source == "-" || !std::filesystem::is_directory(*o.source, ec))
       return UsageError("--files-from needs a SOURCE folder");
     o.filesFrom = filesFrom;
+  } else if (o.nullSeparated) {
+    return UsageError("-0 goes with --files-from");
   }
   return ParsedCommandLine{std::move(o), kExitOk};
 }

@@ -12,6 +12,10 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailureReported = 1;
 inline constexpr int kExitUsage = 2;
 
+// The most workers --jobs may ask for: each has an engine, a compiled schema
+// and a thread of its own, and more than a few per core gain nothing.
+inline constexpr unsigned kMaxJobs = 256;
+
 struct RunnerOptions {
   std::string schema;                  // absolute
   std::string schemaAsGiven;           // as written on the command line
@@ -28,6 +32,7 @@ struct RunnerOptions {
   bool noSave = false;
   unsigned jobs = 1;                      // --jobs, 0 = one per core
   std::optional<std::string> filesFrom;  // --files-from FILE, "-" = standard input
+  bool nullSeparated = false;            // -0: the list's paths end with NUL bytes
   bool check = false;    // --check: compile and diagnose only
   bool verbose = false;  // --verbose: with --check, every statement's place
 

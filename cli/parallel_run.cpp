@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -32,11 +33,21 @@ std::string Joined(const std::vector<std::string>& names) {
 // engine of its own that compiles the schema once.
 class WorkerPool final : public FileDispatcher {
  public:
+  // Starts the workers that --jobs asks for, or as many as the system lets
+  // start; Started() says how many did.
   WorkerPool(const RunnerOptions& o, OrderedConsole& console, const FileList* shard, const StopOnSignal& interrupt)
       : options_(o), console_(console), shard_(shard), interrupt_(interrupt) {
     const unsigned count = WorkerCount(o.jobs);
-    running_ = count;
-    for (unsigned k = 0; k < count; ++k) threads_.emplace_back([this] { Work(); });
+    std::lock_guard lock(mutex_);
+    for (unsigned k = 0; k < count; ++k) {
+      try {
+        threads_.emplace_back([this] { Work(); });
+      } catch (const std::system_error& e) {
+        startError_ = e.code().message();
+        break;
+      }
+      ++running_;
+    }
   }
   ~WorkerPool() override { Finish(); }
 
@@ -65,16 +76,27 @@ class WorkerPool final : public FileDispatcher {
     return totals_;
   }
 
+  unsigned Started() const { return static_cast<unsigned>(threads_.size()); }
+  // Why the next worker could not be started; empty when all were.
+  const std::string& StartError() const { return startError_; }
+
   // Files whose conversion a failure report ended, in walk order.
   const std::map<std::size_t, std::string>& Failed() const { return failed_; }
   // The first failure of the first failed file in walk order.
   const std::optional<FailureSummary>& FirstFailure() const { return firstFailure_; }
-  // Listed files that the walk did not reach.
+  // Listed files that the walk did not reach, by folder: a file alone in
+  // its folder by its path, more of one folder as their count and folder
+  // (a folder the walk could not enter would else give a line per file).
   std::vector<std::string> NotReached() const {
-    std::vector<std::string> missing;
+    std::map<std::string, std::vector<std::string>> byFolder;
     if (shard_ != nullptr)
       for (const std::string& path : shard_->paths)
-        if (met_.count(path) == 0) missing.push_back(path);
+        if (met_.count(path) == 0) byFolder[std::filesystem::path(path).parent_path().string()].push_back(path);
+    std::vector<std::string> missing;
+    for (const auto& [folder, paths] : byFolder)
+      missing.push_back(paths.size() == 1 ? paths.front()
+                                          : std::to_string(paths.size()) + " listed files in " +
+                                                (folder.empty() ? std::string(".") : folder));
     return missing;
   }
 
@@ -91,19 +113,19 @@ class WorkerPool final : public FileDispatcher {
       std::lock_guard lock(mutex_);
       engines_.push_back(&engine);
     }
+    // Without a console nothing is gathered.
     FileConsole fileConsole(console_);
-    engine.give_write_method(&fileConsole, options_.web ? "W" : "D");
+    if (!options_.quiet) engine.give_write_method(&fileConsole, options_.web ? "W" : "D");
     if (options_.debug) engine.SetDebugOn();
-    // The walking engine has shown this compilation on the console already.
     engine.Go(options_.schema, "", "Y", "N");
-    fileConsole.Take();
     const std::string save = options_.noSave ? "N" : "Y";
     while (std::optional<WorkItem> item = work_.Pop()) {
       if (interrupt_.Signal() != 0) {
         work_.Done(*item);
-        console_.FileDone(item->index, {});
+        console_.FileDone(item->index);
         continue;
       }
+      fileConsole.Begin(item->index);
       const UnitFileTotals totals = engine.ConvertUnitFile(*options_.source, item->localPath, item->file, save);
       {
         std::lock_guard lock(mutex_);
@@ -114,7 +136,7 @@ class WorkerPool final : public FileDispatcher {
         }
       }
       work_.Done(*item);
-      console_.FileDone(item->index, fileConsole.Take());
+      fileConsole.End();
     }
     std::lock_guard lock(mutex_);
     engines_.erase(std::find(engines_.begin(), engines_.end(), &engine));
@@ -136,6 +158,7 @@ class WorkerPool final : public FileDispatcher {
   std::map<std::size_t, std::string> failed_;
   std::optional<FailureSummary> firstFailure_;
   std::set<std::string> met_;  // walk thread only
+  std::string startError_;
   bool finished_ = false;
 };
 
@@ -173,19 +196,20 @@ int CheckCrossFileUse(ConverterEngine& engine) {
 }
 
 WorkerRun ConvertFolderWithWorkers(const RunnerOptions& o, ConverterEngine& engine, OrderedConsole& console,
-                                   const StopOnSignal& interrupt) {
-  FileList shard;
-  if (o.filesFrom) {
-    shard = ReadFileList(*o.filesFrom, *o.source);
-    if (!shard.error.empty()) {
-      std::cerr << "tralvex: " << shard.error << "\n";
-      return {kExitUsage, std::nullopt};
-    }
-  }
+                                   const StopOnSignal& interrupt, const FileList* shard) {
   WorkerRun run;
   int& status = run.status;
   {
-    WorkerPool pool(o, console, o.filesFrom ? &shard : nullptr, interrupt);
+    WorkerPool pool(o, console, shard, interrupt);
+    if (pool.Started() == 0) {
+      std::cerr << "tralvex: --jobs: no worker thread could be started (" << pool.StartError() << ")\n";
+      return {kExitUsage, std::nullopt};
+    }
+    if (!pool.StartError().empty()) {
+      std::cerr << "tralvex: warning: --jobs: " << pool.Started() << " of " << WorkerCount(o.jobs)
+                << " worker threads started (" << pool.StartError() << "); converting with " << pool.Started()
+                << "\n";
+    }
     engine.SetFileDispatcher(&pool);
     engine.Go(*o.source, "", "Y", o.noSave ? "N" : "Y");
     engine.SetFileDispatcher(nullptr);

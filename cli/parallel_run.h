@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "cli/files_from.h"
 #include "cli/interrupt.h"
 #include "cli/options.h"
 #include "cli/ordered_console.h"
@@ -33,9 +34,11 @@ struct WorkerRun {
 };
 
 // Walks the source folder with `engine` (bound to `console`), whose compiled
-// schema has passed CheckCrossFileUse, and converts its files with worker
-// engines; a signal that stops `engine` stops the workers too.
+// schema has passed CheckCrossFileUse, and converts its files (only those of
+// `shard` when there is one) with worker engines; a signal that stops
+// `engine` stops the workers too. Exit status 2, after one line on standard
+// error, when no worker thread could be started.
 WorkerRun ConvertFolderWithWorkers(const RunnerOptions& o, ConverterEngine& engine, OrderedConsole& console,
-                                   const StopOnSignal& interrupt);
+                                   const StopOnSignal& interrupt, const FileList* shard);
 
 }  // namespace tralvex::cli

@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -17,17 +20,12 @@
 
 #include "cli/cli_fixture.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace tralvex::cli_test;
 using Clock = std::chrono::steady_clock;
 
 const std::string kCrLf = "\r\n";
-// Generous, for the sanitizer build on a busy machine; a passing run takes
-// well under a second.
-constexpr auto kPatience = std::chrono::seconds(60);
 
 struct EndlessCase {
   const char* name;
@@ -49,48 +47,23 @@ const std::string kRestarting = kMark + kCrLf + "-  \"in.txt\".eop  ..restart_pr
 
 void PrintTo(const EndlessCase& c, std::ostream* os) { *os << c.name; }
 
-class EndlessRunInterrupted : public CliTest, public ::testing::WithParamInterface<EndlessCase> {
+class InterruptTest : public CliTest {
  protected:
-  // Starts the runner with its console in console.txt, standard error in stderr.
-  pid_t Start(const std::vector<std::string>& args) {
-    std::vector<std::string> all{TRALVEX_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, TRALVEX_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
-  }
-
-  static bool Appears(const fs::path& path) {
+  // Whether the condition comes to hold within the patience.
+  static bool Eventually(const std::function<bool()>& holds) {
     const auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
-      if (fs::exists(path)) return true;
+      if (holds()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
   }
-
-  // The raw wait status, or -1 when the runner did not end in time (it is killed).
-  int WaitFor(pid_t pid) {
-    const auto deadline = Clock::now() + kPatience;
-    int status = 0;
-    while (Clock::now() < deadline) {
-      if (waitpid(pid, &status, WNOHANG) == pid) return status;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+  static bool Appears(const fs::path& path) {
+    return Eventually([&] { return fs::exists(path); });
   }
 };
+
+class EndlessRunInterrupted : public InterruptTest, public ::testing::WithParamInterface<EndlessCase> {};
 
 TEST_P(EndlessRunInterrupted, StopsLikeTheWorkbenchStop) {
   const EndlessCase& c = GetParam();
@@ -150,5 +123,55 @@ INSTANTIATE_TEST_SUITE_P(
                       EndlessCase{"SelfRaisingEventSigterm", SIGTERM, 143, kSelfRaising, false, "partial"},
                       EndlessCase{"RestartingUnitSigint", SIGINT, 130, kRestarting, true, ""}),
     [](const ::testing::TestParamInfo<EndlessCase>& info) { return std::string(info.param.name); });
+
+// A run that waits for its input before converting anything: standard input
+// with a writer that never writes, or a FIFO named by --files-from that no
+// writer ever opens.
+struct WaitingCase {
+  const char* name;
+  int signal;
+  int exitStatus;
+  std::vector<std::string> args;  // after the console and schema options
+  bool inputHeldOpen;             // standard input is a FIFO the test holds open, else /dev/null
+};
+
+void PrintTo(const WaitingCase& c, std::ostream* os) { *os << c.name; }
+
+class WaitingRunInterrupted : public InterruptTest, public ::testing::WithParamInterface<WaitingCase> {};
+
+TEST_P(WaitingRunInterrupted, EndsAtOnce) {
+  const WaitingCase& c = GetParam();
+  fs::create_directory(dir / "src");
+  WriteFile(dir / "src" / "in.txt", "a (b) c");
+  ASSERT_EQ(mkfifo((dir / "in.fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir / "list.fifo").c_str(), 0600), 0);
+  // Held open for reading and writing, the FIFO has a writer that never writes.
+  const int held = c.inputHeldOpen ? open((dir / "in.fifo").c_str(), O_RDWR | O_CLOEXEC) : -1;
+  std::vector<std::string> args{"--console", "console.txt", "schema.txt"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const pid_t pid = Start(args, c.inputHeldOpen ? (dir / "in.fifo").string() : "/dev/null");
+  ASSERT_GT(pid, 0);
+  // The schema's own run has ended when its frame is on the console.
+  const bool waiting = Eventually([&] { return ReadFile(dir / "console.txt").find("TERMINATING") != std::string::npos; });
+  kill(pid, c.signal);
+  const int status = WaitFor(pid);
+  if (held >= 0) close(held);
+  EXPECT_TRUE(waiting) << "the console before the wait is written out";
+  ASSERT_NE(status, -1) << "the runner did not end";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), c.exitStatus);
+  const std::string line = std::string("tralvex: interrupted by ") + (c.signal == SIGINT ? "SIGINT" : "SIGTERM");
+  EXPECT_EQ(ReadFile(dir / "stderr"), line + "\n");
+  const std::string console = ReadFile(dir / "console.txt");
+  EXPECT_EQ(console.substr(console.size() - std::min(console.size(), line.size() + 2)), line + kCrLf) << console;
+  EXPECT_FALSE(fs::exists(dir / "src" / "RESULT_FILES")) << "nothing was converted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, WaitingRunInterrupted,
+    ::testing::Values(WaitingCase{"StandardInputSigint", SIGINT, 130, {"-"}, true},
+                      WaitingCase{"ListOnStandardInputSigterm", SIGTERM, 143, {"--files-from", "-", "src"}, true},
+                      WaitingCase{"ListFifoWithoutWriterSigint", SIGINT, 130, {"--files-from", "list.fifo", "src"}, false}),
+    [](const ::testing::TestParamInfo<WaitingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

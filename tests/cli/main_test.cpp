@@ -55,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"MissingSource", {"schema.txt", "missing-source.txt"}, "missing-source.txt"},
                       UsageCase{"ExtraArgument", {"schema.txt", "-", "extra"}, "extra"},
                       UsageCase{"SourceAndText", {"schema.txt", "-", "--text", "x"}, "--text"},
-                      UsageCase{"ConsoleUnwritable", {"--console", "no/such/c.txt", "schema.txt"}, "no/such/c.txt"}),
+                      UsageCase{"ConsoleUnwritable", {"--console", "no/such/c.txt", "schema.txt"}, "no/such/c.txt"},
+                      UsageCase{"JobsNotANumber", {"--jobs", "abc", "schema.txt", "."}, "a whole number from 0 to 256, not abc"},
+                      UsageCase{"JobsBeyondTheBound", {"--jobs", "100000", "schema.txt", "."}, "not 100000"},
+                      UsageCase{"NullWithoutAList", {"-0", "schema.txt", "."}, "--files-from"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
 TEST_F(CliTest, StandardInputIsConvertedToStandardOutput) {
@@ -188,6 +191,27 @@ TEST_F(CliTest, AFailedWriteOfAWorkerGivesStatusOne) {
   EXPECT_EQ(o.status, 1) << o.out << o.err;
   EXPECT_NE(o.out.find("when saving file with name: "), std::string::npos) << o.out;
   for (const char* name : {"a.txt", "b.txt"})  // the conversions went on
+    EXPECT_EQ(ReadFile(dir / "RESULT_FILES" / "src" / name), "x[*]z") << name;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// An address-space limit lets a few worker threads start (each takes its
+// stack), not the 256 asked for: the workers that started convert every file.
+TEST_F(CliTest, WorkersThatCannotStartLeaveTheConversionToThoseThatDid) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's shadow memory does not fit the address-space limit";
+  fs::create_directories(dir / "src" / "sub");
+  for (const char* name : {"a.txt", "b.txt", "sub/c.txt"}) WriteFile(dir / "src" / name, "x (y) z");
+  const Outcome o = RunAfter("ulimit -v 600000", {"-q", "--jobs", "256", "schema.txt", "src"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(IsOneLine(o.err)) << o.err;
+  EXPECT_NE(o.err.find("tralvex: warning: --jobs: "), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(" of 256 worker threads started"), std::string::npos) << o.err;
+  for (const char* name : {"a.txt", "b.txt", "sub/c.txt"})
     EXPECT_EQ(ReadFile(dir / "RESULT_FILES" / "src" / name), "x[*]z") << name;
 }
 

@@ -41,4 +41,20 @@ refused "an absolute path" "$PWD/tree/top.txt\n" "$schema" tree
 refused "a missing file" 'a/none.txt\n' "$schema" tree
 refused "a folder in the list" 'a\n' "$schema" tree
 refused "a SOURCE file" 'top.txt\n' "$schema" tree/top.txt
-echo "--files-from: shards land in the mirrored layout; bad lists are refused"
+refused "a line holding a NUL byte" 'top.txt\0a/x.txt\n' "$schema" tree
+refused "a NUL-ended list without -0" 'top.txt\0a/x.txt\0' "$schema" tree
+refused "-0 without --files-from" 'top.txt\n' -0 "$schema" tree
+# A huge line is named cut short.
+refused "a huge line" "$(head -c 1000000 /dev/zero | tr '\0' x)\n" "$schema" tree
+[ "$(wc -c < err.txt)" -lt 1000 ] || fail "a huge line is echoed whole: $(wc -c < err.txt) bytes"
+
+# -0: paths ended by NUL bytes, as find -print0 writes them, also a name
+# holding a line feed.
+rm -rf RESULT_FILES
+printf 'odd\nname' > tree/a/"$(printf 'odd\nname')".txt
+(cd tree && find . -name '*.txt' -path './a/*' -print0) | "$tralvex" -q -0 --files-from - "$schema" tree ||
+  fail "-0 --files-from - exited with $?"
+[ "$(find RESULT_FILES/tree/a -type f -printf x)" = xxx ] || fail "-0: not every listed file converted: $(ls RESULT_FILES/tree/a)"
+[ -f RESULT_FILES/tree/a/"$(printf 'odd\nname')".txt ] || fail "-0: the name with a line feed was not converted"
+[ ! -e RESULT_FILES/tree/top.txt ] || fail "-0: a file outside the list was converted"
+echo "--files-from: shards land in the mirrored layout; bad lists are refused; -0 takes NUL-ended paths"
