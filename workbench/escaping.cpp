@@ -201,4 +201,18 @@ std::string ascii_Unescape(const std::string& text, const std::string& esc, cons
   return out;
 }
 
+std::string EscapedOnOneLine(const std::string& text) {
+  std::string esc = "^";
+  std::string controls;
+  for (int c = 1; c < 32; ++c) controls.push_back(static_cast<char>(c));
+  controls.push_back('\x7f');
+  controls.push_back(kNul);
+  std::int64_t caret = 0;
+  const std::string escaped = ascii_Escape(text, esc, controls, caret);
+  // Every line end of the text is escaped: the raw ones only break the display.
+  std::string line;
+  AppendStripped(line, escaped, 0, escaped.size(), true, true);
+  return line;
+}
+
 }  // namespace qelm

@@ -22,6 +22,10 @@ std::string ascii_Escape(const std::string& text, std::string& esc, std::string&
 std::string ascii_Unescape(const std::string& text, const std::string& esc, const std::string& escSet,
                            std::int64_t& caret, std::string* notice = nullptr);
 
+// The text on one line, every control character escaped with "^" as the
+// escape view writes it (a line feed as "^n", code 1 as "^01").
+std::string EscapedOnOneLine(const std::string& text);
+
 // CR and LF are escaped together or not at all, which keeps unescaping the
 // inverse of escaping: a set holding one of them gets the other appended.
 void PairLineEnds(std::string& escSet);

@@ -40,7 +40,10 @@ std::string Last(const std::string& text, std::size_t count) {
 
 }  // namespace
 
-void WorkbenchHost::ProcessEvents() { QCoreApplication::processEvents(); }
+void WorkbenchHost::ProcessEvents() {
+  form_.continueToSource();
+  QCoreApplication::processEvents();
+}
 
 void WorkbenchHost::MessageBox(const std::string& text) {
   if (form_.st_.messageBoxesAllowed) form_.message(text);

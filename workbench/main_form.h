@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tralvex/converter_engine.h"
@@ -185,6 +186,9 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void mnuRunFromScreen_Click();
   void mnuGo_Click();
   void mnuStep_Click();
+  // Steps on, without stopping, to the first token of the source.
+  void mnuStepIntoSource_Click();
+  bool steppingToSource() const { return steppingToSource_; }
   void mnuStop_Click();
   void mnuSuspend_Click();
   void mnuDebug_Click();
@@ -281,7 +285,25 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   bool resultPartial_ = false;   // the last run ended with a failure report or a stop
   bool stoppedByUser_ = false;   // St&op during the current run
   bool runningSource_ = false;   // the engine converts the text of the SOURCE page
+  bool sourceRun_ = false;       // the engine converts the source (page, file or folder)
+  bool steppingToSource_ = false;  // "Step into SOURCE" runs on to the source's first token
   std::int64_t runPointShown_ = 0;  // token start selected on the SOURCE page; 0 = none yet
+  // The current token: its text and type, where the tokenizer started and
+  // where it stopped.
+  struct RunPoint {
+    std::string token, type;
+    std::int64_t start = 0, after = 0;
+  };
+  RunPoint currentRunPoint();
+  // Whether the event of `point` is the current engine run's; forgets the
+  // earlier run's event once it changed.
+  bool freshEvent(const RunPoint& point);
+  // From the engine's yields: one more step while "Step into SOURCE" has not
+  // reached a token of the source.
+  void continueToSource();
+  // The token and type the engine reported when the current engine run
+  // began: until they change, they are an earlier run's.
+  std::optional<std::string> staleEvent_;
   std::int64_t lastTick_ = 0;    // steady milliseconds of the last Timer2 tick
   std::int64_t longestTickGap_ = 0;  // while a run is on the stack
 
@@ -329,6 +351,7 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   QAction* mnuRunFromScreen = nullptr;
   QAction* mnuGo = nullptr;
   QAction* mnuStep = nullptr;
+  QAction* mnuStepIntoSource = nullptr;
   QAction* mnuStop = nullptr;
   QAction* mnuFont = nullptr;
   QAction* mnuSuspend = nullptr;

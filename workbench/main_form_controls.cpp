@@ -213,6 +213,8 @@ void MainForm::createMenus() {
   mnuRunFromScreen = addItem(nullptr, "mnuRunFromScreen", "&Run", &MainForm::mnuRunFromScreen_Click);
   mnuGo = addItem(nullptr, "mnuGo", "&Go", &MainForm::mnuGo_Click);
   mnuStep = addItem(nullptr, "mnuStep", "S&tep", &MainForm::mnuStep_Click);
+  mnuStepIntoSource =
+      addItem(nullptr, "mnuStepIntoSource", "Step &into SOURCE", &MainForm::mnuStepIntoSource_Click);
   mnuStop = addItem(nullptr, "mnuStop", "St&op", &MainForm::mnuStop_Click);
 
   mnuControl = menu("mnuControl", "&Control");

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <set>
 #include <utility>
 
 #include "common/file_io.h"
@@ -67,6 +68,7 @@ void MainForm::runGo(const std::string& entry, const std::string& text, const st
   runEngine([&](tralvex::ConverterEngine& engine) {
     const std::int32_t failures = engine.FailureReportCount();
     const tralvex::EngineError saved = engine.SavedError();
+    staleEvent_ = engine.GetVariableByName("token") + "." + engine.GetVariableByName("type");
     engine.Go(entry, text, fromDisk, save);
     if (engine.FailureReportCount() > failures) {
       const tralvex::EngineError now = engine.SavedError();
@@ -106,9 +108,10 @@ void MainForm::Go__Ahead(const std::string& entry, const std::string& save) {
     }
     mode_Set("PROCESSING", "");
     const std::string path = entry;  // events during the run may change the state
-    runningSource_ = path == st_.sourcePath && !tralvex::IsFolder(path);
+    sourceRun_ = path == st_.sourcePath;
+    runningSource_ = sourceRun_ && !tralvex::IsFolder(path);
     runGo(path, "", "Y", save);
-    runningSource_ = false;
+    runningSource_ = sourceRun_ = false;
     std::string result = liveEngine().GetResultText();
     if (result.empty()) console_.console_WriteLine("Last text result is empty ... ");
     buffers_.tbb_Load(*txtResult, std::move(result));
@@ -137,9 +140,9 @@ void MainForm::Go__OnScreen(const std::string& which) {
   // Copies: the boxes stay editable while the engine runs.
   const std::string path = schema ? st_.schemaPath : st_.sourcePath;
   const std::string text = box.element().text;
-  runningSource_ = !schema;
+  runningSource_ = sourceRun_ = !schema;
   runGo(path, text, "N", "N");
-  runningSource_ = false;
+  runningSource_ = sourceRun_ = false;
   std::string result = liveEngine().GetResultText();
   st_.currentActivity = which + " compilation terminated ... ";
   console_.console_WriteBlock(st_.currentActivity);
@@ -209,6 +212,30 @@ void MainForm::mnuStep_Click() {
   });
 }
 
+void MainForm::mnuStepIntoSource_Click() {
+  handle("In menu Step into SOURCE.", [this] {
+    steppingToSource_ = true;
+    continueToSource();
+  });
+}
+
+void MainForm::continueToSource() {
+  if (!steppingToSource_) return;
+  if (!engine_ || runDepth_ == 0 || runState_ != RunState::Suspended) {
+    steppingToSource_ = false;
+    return;
+  }
+  const RunPoint point = currentRunPoint();
+  // Run events (bot, bop, ...) come before and after a text; eot ends it.
+  static const std::set<std::string> kRunEvents = {"bot", "bop", "eop", "bof", "eof"};
+  if (sourceRun_ && freshEvent(point) && (point.type == "eot" || (point.after > point.start &&
+                                                                  !kRunEvents.contains(point.type)))) {
+    steppingToSource_ = false;
+    return;
+  }
+  engine_->AllowToDoStep();
+}
+
 void MainForm::mnuStop_Click() {
   handle("In menu Stop.", [this] {
     st_.commandLineMode = false;
@@ -253,6 +280,7 @@ void MainForm::mode_Set(const std::string& mode, const std::string& subMode) {
   if (!subMode.empty()) st_.subMode = subMode;
   if (st_.mode == "EDIT") {
     st_.stopping = false;
+    steppingToSource_ = false;
     runState_ = RunState::Edit;
   } else if (st_.mode == "PROCESSING") {
     if (runState_ == RunState::Edit) runState_ = RunState::Running;

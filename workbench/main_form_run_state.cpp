@@ -34,6 +34,7 @@ void MainForm::gui_ApplyRunState() {
   for (QAction* item : {mnuRunWithoutReset, mnuResetCompiler}) item->setEnabled(edit && !commandLine);
   mnuStop->setEnabled(running);
   mnuStep->setEnabled(runState_ == RunState::Suspended);
+  mnuStepIntoSource->setEnabled(runState_ == RunState::Suspended);
   mnuSuspend->setEnabled(runState_ != RunState::Stopping);
   Enable(mnuControl, !help && !commandLine);
   mnuCloseHelp->setEnabled(help);

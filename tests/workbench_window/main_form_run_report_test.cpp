@@ -39,7 +39,10 @@ class MainFormRunReportTest : public QObject {
   void stoppedRunSaysSo();
   void commandLineExitStatus_data();
   void commandLineExitStatus();
+  void steppingSelectsTheCurrentToken_data();
   void steppingSelectsTheCurrentToken();
+  void stepIntoSourceStopsAtItsFirstToken_data();
+  void stepIntoSourceStopsAtItsFirstToken();
   void hugePreferencesDoNotHoldTheStart();
 };
 
@@ -117,12 +120,37 @@ void MainFormRunReportTest::commandLineExitStatus() {
   }
 }
 
+void MainFormRunReportTest::steppingSelectsTheCurrentToken_data() {
+  QTest::addColumn<QString>("schema");
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("selections");
+  QTest::addColumn<QString>("runPoint");
+  QTest::addColumn<QString>("result");
+  const QString paren = QString::fromStdString(kParenSchema);
+  QTest::newRow("words") << paren << "alpha (beta) gamma" << "alpha|(|beta|)|gamma"
+                         << "Nest top: paren    Event: beta.w" << "alpha[*]gamma";
+  // The schema lower-cases words: the selection follows the token's place.
+  QString lowered = paren;
+  lowered.replace(QStringLiteral("\\\\\r\n"), QStringLiteral("\\\\\r\n|tz_word_case.L\r\n"));
+  QTest::newRow("case changed") << lowered << "Alpha (BETA) Gamma" << "Alpha|(|BETA|)|Gamma"
+                                << "Nest top: paren    Event: beta.w" << "alpha[*]gamma";
+  // A line feed is a token of its own, shown in a visible form.
+  QString lines = paren;
+  lines.replace(QStringLiteral("    .w  .&\r\n"), QStringLiteral("    .w  .&\r\n    .10  .&\r\n"));
+  QTest::newRow("line feed") << lines << "one\ntwo" << QStringLiteral("one|\u2029|two")
+                             << "Nest top: -r    Event: ^n.s" << "one\ntwo";
+}
+
 void MainFormRunReportTest::steppingSelectsTheCurrentToken() {
+  QFETCH(QString, schema);
+  QFETCH(QString, source);
+  QFETCH(QString, selections);
+  QFETCH(QString, runPoint);
+  QFETCH(QString, result);
   WorkbenchApp app;
-  const std::string source = "alpha (beta) gamma";
-  auto form = StartedWith(app, source);
-  form->buffers().tbb_Load(*form->txtSchema, kParenSchema);
-  form->buffers().tbb_Load(*form->txtSource, source);
+  auto form = StartedWith(app, source.toStdString(), schema.toStdString());
+  form->buffers().tbb_Load(*form->txtSchema, schema.toStdString());
+  form->buffers().tbb_Load(*form->txtSource, source.toStdString());
   form->mnuSuspend->trigger();
   QStringList selected;
   QStringList runPoints;
@@ -138,13 +166,58 @@ void MainFormRunReportTest::steppingSelectsTheCurrentToken() {
   stepper.start(5);
   form->mnuRunFromScreen->trigger();
   stepper.stop();
-  QCOMPARE(QString::fromStdString(form->state().result.text), QStringLiteral("alpha[*]gamma"));
-  QCOMPARE(selected.join(u'|'), QStringLiteral("alpha|(|beta|)|gamma"));
-  QVERIFY(runPoints.contains(QStringLiteral("Nest top: paren    Event: beta.w")));
+  QCOMPARE(QString::fromStdString(form->state().result.text), result);
+  QCOMPARE(selected.join(u'|'), selections);
+  QVERIFY2(runPoints.contains(runPoint), qPrintable(runPoints.join(u'\n')));
+  // Before the run reads its first token, no event is shown: the engine's
+  // token is still an earlier run's.
+  QCOMPARE(runPoints.first(), QStringLiteral("Nest top: -schema"));
   QVERIFY(runPoints.last().endsWith(QStringLiteral("Event: end of text: the text is done")));
   // The next refresh finds no suspended run.
   form->gui_ShowRunPoint();
   QCOMPARE(form->lblRunPoint->text(), QString());
+}
+
+void MainFormRunReportTest::stepIntoSourceStopsAtItsFirstToken_data() {
+  QTest::addColumn<QString>("command");
+  QTest::newRow("Go") << "mnuGo";
+  QTest::newRow("Run") << "mnuRunFromScreen";
+}
+
+// Suspended at the start, "Step into SOURCE" passes the schema's free text
+// and the run events and stops on the first token of the source.
+void MainFormRunReportTest::stepIntoSourceStopsAtItsFirstToken() {
+  QFETCH(QString, command);
+  WorkbenchApp app;
+  const std::string source = "  alpha (beta) gamma";
+  auto form = StartedWith(app, source);
+  form->buffers().tbb_Load(*form->txtSchema, kParenSchema);
+  form->buffers().tbb_Load(*form->txtSource, source);
+  form->mnuSuspend->trigger();
+  bool asked = false;
+  QString stoppedAt;
+  QString selection;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (!form->engine() || !form->engine()->IsSuspended()) return;
+    form->gui_ShowProgress();
+    if (!asked) {
+      QVERIFY(form->mnuStepIntoSource->isEnabled());
+      form->mnuStepIntoSource->trigger();
+      asked = true;
+      return;
+    }
+    if (form->steppingToSource() || !stoppedAt.isEmpty()) return;
+    stoppedAt = form->lblRunPoint->text();
+    selection = form->txtSource->textCursor().selectedText();
+    form->mnuSuspend->trigger();  // Resume
+  });
+  driver.start(10);
+  form->findChild<QAction*>(command)->trigger();
+  driver.stop();
+  QCOMPARE(stoppedAt, QStringLiteral("Nest top: -r    Event: alpha.w"));
+  QCOMPARE(selection, QStringLiteral("alpha"));
+  QCOMPARE(form->state().result.text, std::string("alpha[*]gamma"));
 }
 
 void MainFormRunReportTest::hugePreferencesDoNotHoldTheStart() {

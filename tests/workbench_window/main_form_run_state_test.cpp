@@ -27,7 +27,7 @@ const std::map<QString, QString>& Expected() {
       {"mnuExcludeSchema", "1000"},      {"mnuCheckSchema", "1000"},       {"mnuNewSource", "1000"},
       {"mnuOpenSource", "1000"},         {"mnuRunSource", "1000"},         {"mnuSaveSource", "1000"},
       {"mnuSourceSaveAs", "1000"},       {"mnuExcludeSource", "1000"},     {"mnuRunFromScreen", "1000"},
-      {"mnuGo", "1000"},                 {"mnuStep", "0010"},              
+      {"mnuGo", "1000"},                 {"mnuStep", "0010"},              {"mnuStepIntoSource", "0010"},
       {"mnuStop", "0110"},               {"mnuSuspend", "1110"},           {"mnuDebug", "1111"},
       {"mnuResetCompiler", "1000"},      {"mnuRunWithoutReset", "1000"},   {"mnuControlFrame", "1111"},
       {"mnuClearWarning", "1111"},       {"mnuClearConsole", "1111"},      {"mnuViewCompiledSchema", "1111"},
