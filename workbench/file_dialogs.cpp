@@ -1,6 +1,8 @@
 #include "workbench/file_dialogs.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 #include <exception>
@@ -33,6 +35,32 @@ void CopyFontValues(const QFont& from, QFont& to) {
   to.setItalic(from.italic());
   to.setStrikeOut(from.strikeOut());
   to.setUnderline(from.underline());
+}
+
+// The font dialog shows the font's style by name. A font that names none
+// (a family alias such as "monospace" does not) would open on the first
+// style of the list, an oblique one for some families: it opens on the style
+// of the family the font resolves to that matches it.
+QFont DialogStart(const QFont& font) {
+  const QFontInfo resolved(font);
+  QFont start;
+  CopyFontValues(font, start);
+  for (const QString& style : QFontDatabase::styles(resolved.family())) {
+    const QFont candidate = QFontDatabase::font(resolved.family(), style, resolved.pointSize());
+    if (candidate.style() == resolved.style() && candidate.weight() == resolved.weight()) {
+      start.setStyleName(style);
+      break;
+    }
+  }
+  return start;
+}
+
+bool SameChoice(const QFont& a, const QFont& b) {
+  const QFontInfo x(a);
+  const QFontInfo y(b);
+  return x.family() == y.family() && x.style() == y.style() && x.weight() == y.weight() &&
+         a.pointSizeF() == b.pointSizeF() && a.pixelSize() == b.pixelSize() && a.underline() == b.underline() &&
+         a.strikeOut() == b.strikeOut();
 }
 
 }  // namespace
@@ -74,10 +102,11 @@ std::string dlg_SelectFileToSave(const std::string& initialName, const std::stri
 }
 
 bool dlg_SelectFont(QFont& font, QWidget* parent) {
-  QFont chosen;
-  CopyFontValues(font, chosen);
+  const QFont start = DialogStart(font);
+  QFont chosen = start;
   if (!Dialogs().chooseFont(parent, chosen)) return false;
-  CopyFontValues(chosen, font);
+  // OK without a change keeps the font exactly, alias and all.
+  if (!SameChoice(chosen, start)) CopyFontValues(chosen, font);
   return true;
 }
 

@@ -2,6 +2,9 @@
 // and the element access the project commands use.
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +24,7 @@ class MainFormTextTest : public QObject {
   void sizeLimitCommand_data();
   void sizeLimitCommand();
   void boxesUseAFixedPitchFontAndFontChangesTheCurrentBox();
+  void fontOkWithoutChangesKeepsTheFont();
   void clearConsoleLeavesTheFile();
   void elementsLoadThroughTheProjectInterface();
   void hexButtonKeepsTheTextWhenCancelled();
@@ -67,6 +71,32 @@ void MainFormTextTest::boxesUseAFixedPitchFontAndFontChangesTheCurrentBox() {
   form->mnuFont->trigger();
   QCOMPARE(form->txtSource->font().pointSize(), 21);
   QVERIFY(form->txtSchema->font().pointSize() != 21);
+}
+
+// The toolkit's own font dialog, accepted as it opens: the page's font stays
+// exactly as it was (it opened on an oblique style once).
+void MainFormTextTest::fontOkWithoutChangesKeepsTheFont() {
+  WorkbenchApp app;
+  auto form = app.started();
+  form->gui_SetCurrentElementAndTabTo("SOURCE");
+  const QFont before = form->txtSource->font();
+  SetDialogs(nullptr);
+  bool accepted = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialog->accept();
+      accepted = true;
+    }
+  });
+  form->mnuFont->trigger();
+  SetDialogs(&app.dialogs);
+  QVERIFY(accepted);
+  const QFont after = form->txtSource->font();
+  QCOMPARE(after.family(), before.family());
+  QCOMPARE(after.italic(), before.italic());
+  QCOMPARE(after.bold(), before.bold());
+  QCOMPARE(after.pointSizeF(), before.pointSizeF());
+  QCOMPARE(QFontInfo(after).italic(), QFontInfo(before).italic());
 }
 
 void MainFormTextTest::clearConsoleLeavesTheFile() {
