@@ -190,9 +190,18 @@ bool ProjectCommands::load_Project() {
 void ProjectCommands::save_Project() {
   const std::string project = host_.projectPath();
   if (project.empty()) return;
-  projectText_ = ProjectFileText(project, host_.elementPath(ProjectElement::Schema),
-                                 host_.elementPath(ProjectElement::Source));
+  const std::string canonical =
+      ProjectFileText(project, host_.elementPath(ProjectElement::Schema), host_.elementPath(ProjectElement::Source));
   try {
+    // A file that holds this content already is left alone (its time, its
+    // line ends): opening a project must not show up in version control.
+    const std::string current = LookUpEntry(project) == EntryKind::File ? tralvex::read_f(project) : std::string();
+    const std::optional<std::string> update = ProjectFileUpdate(current, canonical);
+    if (!update) {
+      projectText_ = current;
+      return;
+    }
+    projectText_ = *update;
     tralvex::write_f(project, projectText_);
   } catch (...) {
     const std::string text = tralvex::ExceptionReport(tralvex::CaughtError(), "This project may be not (re)saved.");

@@ -82,6 +82,22 @@ std::string ProjectFileText(const std::string& projectPath, const std::string& s
   return "schema =" + relative(schemaPath) + "\r\nsource =" + relative(sourcePath);
 }
 
+std::optional<std::string> ProjectFileUpdate(const std::string& current, const std::string& canonical) {
+  const bool lf = current.find('\n') != std::string::npos && current.find("\r\n") == std::string::npos;
+  const std::string lineEnd = lf ? "\n" : "\r\n";
+  std::string wanted;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = canonical.find("\r\n", from);
+    wanted += canonical.substr(from, end - from);
+    if (end == std::string::npos) break;
+    wanted += lineEnd;
+    from = end + 2;
+  }
+  if (!current.empty() && current.back() == '\n') wanted += lineEnd;
+  if (wanted == current) return std::nullopt;
+  return wanted;
+}
+
 ProjectPaths ReadProjectText(const std::string& text, const std::string& projectPath,
                              const std::string& applicationFolder, PathStyle style) {
   return {ElementPath(text, "schema", projectPath, applicationFolder, style),

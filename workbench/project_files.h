@@ -5,6 +5,7 @@
 // element paths. The naming routines take the path style, so both styles are
 // testable on any host.
 
+#include <optional>
 #include <string>
 
 #include "common/paths.h"
@@ -37,6 +38,12 @@ std::string FixName(const std::string& name, const std::string& applicationFolde
 // The canonical two-line project text, names relative to the project file.
 std::string ProjectFileText(const std::string& projectPath, const std::string& schemaPath,
                             const std::string& sourcePath, PathStyle style = kNativeStyle);
+
+// What to write over a project file that holds `current` (empty when there
+// is none) so that it holds `canonical` (as ProjectFileText gives it), or
+// nothing when it holds that already. The file's line ends (LF or CR LF) and
+// its final line end, when it has one, are kept.
+std::optional<std::string> ProjectFileUpdate(const std::string& current, const std::string& canonical);
 
 struct ProjectPaths {
   std::string schema;

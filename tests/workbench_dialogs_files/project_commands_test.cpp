@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,30 @@ TEST_F(ProjectCommandsTest, OpenProjectLoadsElementsAndRecordsIt) {
   EXPECT_EQ(host.names.umbrellaPath, examples());
   EXPECT_TRUE(host.names.umbrellaVisible);
   EXPECT_TRUE(host.reports.empty());
+}
+
+// A project file that holds what the workbench would write is not written
+// again: its bytes, line ends and time stay, and the console says nothing of
+// a save.
+TEST_F(ProjectCommandsTest, OpeningAnUnchangedProjectLeavesItsFile) {
+  Write(root + "/demo/conv.txt", "SCHEMA TEXT");
+  Write(root + "/demo/in.txt", "SOURCE TEXT");
+  const std::string project = root + "/demo/demo.prj";
+  const std::string text = "schema =conv.txt\nsource =in.txt\n";
+  Write(project, text);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(project, old);
+  dialogs.fileAnswers.push_back(QString::fromStdString(project));
+  commands.mnuOpenProject();
+  EXPECT_EQ(host.paths[E::Schema], root + "/demo/conv.txt");
+  EXPECT_EQ(Read(project), text);
+  EXPECT_EQ(fs::last_write_time(project), old);
+  EXPECT_FALSE(ConsoleHas("HAS BEEN SAVED IN PROJECT FILE"));
+
+  // A changed element is written with the file's own line ends.
+  commands.mnuExcludeElement(E::Source);
+  EXPECT_EQ(Read(project), "schema =conv.txt\nsource =\n");
+  EXPECT_TRUE(ConsoleHas("HAS BEEN SAVED IN PROJECT FILE"));
 }
 
 TEST_F(ProjectCommandsTest, CancelledOpenChangesNothing) {

@@ -122,6 +122,27 @@ TEST(ProjectFile, KeyForms) {
   }
 }
 
+TEST(ProjectFile, UpdateOnlyWhenTheContentChanges) {
+  struct Case {
+    std::string current, expected;  // expected "=" when nothing is to be written
+  };
+  const std::string canonical = "schema =a.sch\r\nsource =b.txt";
+  const Case cases[] = {
+      {"", canonical},                                           // a new file: the canonical form
+      {canonical, "="},
+      {"schema =a.sch\nsource =b.txt\n", "="},                   // LF and a final line end, kept
+      {"schema =a.sch\r\nsource =b.txt\r\n", "="},
+      {"schema =old.sch\nsource =b.txt\n", "schema =a.sch\nsource =b.txt\n"},
+      {"schema =old.sch\nsource =b.txt", "schema =a.sch\nsource =b.txt"},
+      {"schema =old.sch\r\nsource =b.txt\r\n", "schema =a.sch\r\nsource =b.txt\r\n"},
+      {"schema=a.sch", canonical},                               // another form of the key
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> update = ProjectFileUpdate(c.current, canonical);
+    EXPECT_EQ(update.value_or("="), c.expected) << c.current;
+  }
+}
+
 TEST(LookUpEntry, KindsAndFailures) {
   const tralvex::testing_support::TempFolder dir;
   const std::string folder = dir.path();
