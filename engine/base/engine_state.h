@@ -129,6 +129,7 @@ struct OutputBinding {
   OutputSink* web = nullptr;           // the web console object
   EngineHost* host = nullptr;          // message boxes and yields
   std::string resultText;              // the current text's result
+  std::string pendingEcho;             // result echo gathered, not yet written to the console
 };
 
 // One compiled action, and one entry of the global queue.

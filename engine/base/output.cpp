@@ -9,6 +9,9 @@ namespace tralvex {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
+// A gathered echo is written once it is this long, so that a long text's
+// echo costs little memory and reaches the console as it grows.
+constexpr std::size_t kEchoPiece = 64 * 1024;
 // The maker's hyperlink shown in the web banners; a reserved name that never resolves.
 constexpr const char* kMakerLink = "<a href=\"https://example.invalid/\">Vantor</a>";
 
@@ -24,10 +27,14 @@ void AppendNumericReference(std::string& out, unsigned code) {
   out += ';';
 }
 
+// The object console texts go to in the current mode, if any.
+OutputSink* BoundConsole(const OutputBinding& out) { return out.desktopMode ? out.console : out.web; }
+
 }  // namespace
 
 void BindOutput(OutputSink* object, const std::string& webOrDesk) {
   OutputBinding& out = State().output;
+  FlushEcho();  // what was gathered belongs to the object bound until now
   const std::string mode = UpperCase(webOrDesk);
   if (mode == "D") {
     out.console = object;
@@ -44,6 +51,7 @@ void BindOutput(OutputSink* object, const std::string& webOrDesk) {
 void WriteRaw(const std::string& text) {
   if (text.empty()) return;
   const EngineState& s = State();
+  if (!s.output.pendingEcho.empty()) FlushEcho();
   if (s.output.desktopMode) {
     if (s.output.console != nullptr) s.output.console->writes(text);
   } else if (s.output.web != nullptr) {
@@ -58,11 +66,43 @@ void BlankLineThenLine(const std::string& text) { WriteLine(kLineEnd + text); }
 void AppendResult(const std::string& text) {
   EngineState& s = State();
   if (s.settings.output_text_to_console) {
-    if (s.flags.debug) WriteRaw(kLineEnd);
-    WriteRaw(text);
-    if (s.flags.debug) WriteRaw(kLineEnd);
+    if (s.flags.debug) {
+      WriteRaw(kLineEnd);
+      WriteRaw(text);
+      WriteRaw(kLineEnd);
+    } else {
+      EchoResult(text);
+    }
   }
   s.output.resultText += text;
+}
+
+// Each piece is encoded on its own in web mode, as a console text of its own
+// would be: a run of blanks split between two pieces keeps both first blanks.
+void EchoResult(std::string_view text) {
+  EngineState& s = State();
+  OutputBinding& out = s.output;
+  if (text.empty() || BoundConsole(out) == nullptr) return;
+  if (out.desktopMode || s.settings.block_html_encoding) out.pendingEcho.append(text);
+  else out.pendingEcho += HtmlEncode(text, false);
+  if (out.pendingEcho.size() >= kEchoPiece) FlushEcho();
+}
+
+void FlushEcho() {
+  OutputBinding& out = State().output;
+  if (out.pendingEcho.empty()) return;
+  // Taken out first: the object may run engine code that writes again. The
+  // buffer goes back afterwards so that its room is reused.
+  std::string piece;
+  piece.swap(out.pendingEcho);
+  if (OutputSink* const console = BoundConsole(out)) {
+    if (out.desktopMode) console->writes(piece);
+    else console->Write(piece);
+  }
+  if (out.pendingEcho.empty()) {
+    piece.clear();
+    out.pendingEcho.swap(piece);
+  }
 }
 
 std::string CollectResultText() {

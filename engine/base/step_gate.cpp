@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/base/output.h"
 #include "engine/base/stop_request.h"
 
 namespace tralvex {
@@ -20,7 +21,10 @@ thread_local Clock::time_point lastHostYield{};
 
 void HostYield() {
   EngineHost* host = State().output.host;
-  if (host != nullptr) host->ProcessEvents();
+  if (host != nullptr) {
+    FlushEcho();  // the host may show the console now
+    host->ProcessEvents();
+  }
   lastHostYield = Clock::now();
 }
 

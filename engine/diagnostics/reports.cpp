@@ -24,6 +24,7 @@ constexpr Pos kFragmentReach = 150;
 // (unless the caller writes it there itself) and to the console object as an
 // unshown message, so that no failure goes unreported.
 void MessageBox(const std::string& text, std::size_t limit, bool onConsoleAnyway) {
+  FlushEcho();  // the box comes after the result echoed so far
   const OutputBinding& out = State().output;
   if (out.messageBoxesPermitted && out.host != nullptr) {
     out.host->MessageBox(text.substr(0, limit));

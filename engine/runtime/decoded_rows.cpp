@@ -127,10 +127,7 @@ void OutputText(EngineState& s, std::string_view text) {
     s.interp.pendingBreak.clear();
     return;
   }
-  if (s.settings.output_text_to_console && !text.empty()) {
-    const OutputBinding& out = s.output;
-    if (out.desktopMode ? out.console != nullptr : out.web != nullptr) WriteRaw(std::string(text));
-  }
+  if (s.settings.output_text_to_console) EchoResult(text);
   s.output.resultText.append(text);
 }
 

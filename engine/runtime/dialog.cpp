@@ -55,6 +55,7 @@ void TextLoopSteps() {
     proc_Instruction();
     if (StepGate()) break;
   }
+  FlushEcho();
 
   ResetQueueAndOutput();
   ClearVariablesAtEndOfText();

@@ -93,7 +93,8 @@ class FastTextSteps {
   };
   std::vector<Taken> taken_;
   bool yielded_ = false;      // the host ran during the scan of this token
-  bool consoleEcho_ = false;  // "&" also writes to a bound console
+  bool consoleEcho_ = false;    // "&" also writes to a bound console
+  bool echoEachPiece_ = false;  // web mode encodes each piece on its own: no window
   DecodedRows* rows_ = nullptr;
   int countdown_ = kGatesPerYield;
 
@@ -102,6 +103,7 @@ class FastTextSteps {
   // without a call; CloseResult cuts it back before anything else reads it.
   char* out_ = nullptr;
   char* outEnd_ = nullptr;
+  std::size_t windowStart_ = 0;  // where the open window starts in the result
   std::size_t window_ = kFirstWindow;
 
   const SeparatorList* separators_ = nullptr;  // null: look it up again
@@ -164,7 +166,11 @@ class FastTextSteps {
   void CloseResult() {
     if (out_ == nullptr) return;
     std::string& result = s_.output.resultText;
-    result.resize(static_cast<std::size_t>(out_ - result.data()));
+    const std::size_t written = static_cast<std::size_t>(out_ - result.data());
+    // What the window took is echoed as one piece: the same bytes as its
+    // texts one by one.
+    if (consoleEcho_) EchoResult(std::string_view(result).substr(windowStart_, written - windowStart_));
+    result.resize(written);
     out_ = nullptr;
     outEnd_ = nullptr;
     window_ = kFirstWindow;
@@ -181,6 +187,7 @@ class FastTextSteps {
     const std::size_t window = std::max(size, std::min(window_, room));
     if (window_ < kLastWindow) window_ *= 2;
     result.resize(used + window);
+    windowStart_ = used;
     out_ = result.data() + used;
     outEnd_ = out_ + window;
   }
@@ -241,6 +248,7 @@ class FastTextSteps {
     rows_ = &CurrentDecodedRows(s_);
     const OutputBinding& out = s_.output;
     consoleEcho_ = settings.output_text_to_console && (out.desktopMode ? out.console != nullptr : out.web != nullptr);
+    echoEachPiece_ = consoleEcho_ && !out.desktopMode && !settings.block_html_encoding;
     keywords_ = &CurrentKeywordSet();
     keywordsOn_ = settings.p_keywords_enabled;
     keywordExact_ = settings.keyword_case_sensetive;
@@ -469,8 +477,8 @@ class FastTextSteps {
 
   // "&" straight into the result (RunsFast saw no stream and no pending break).
   // Inlined: as a call, saving and restoring registers cost more than the copy.
-  // With the console echo on, no window is ever open, so that every text
-  // takes the slow way.
+  // With the console echo encoded piece by piece, no window is ever open,
+  // so that every text takes the slow way.
   [[gnu::always_inline]] void Emit(std::string_view text) {
     const std::size_t n = text.size();
     if (static_cast<std::size_t>(outEnd_ - out_) < n) return EmitSlow(text);
@@ -479,8 +487,8 @@ class FastTextSteps {
   }
 
   [[gnu::noinline]] void EmitSlow(std::string_view text) {
-    if (consoleEcho_) {
-      if (!text.empty()) WriteRaw(std::string(text));
+    if (echoEachPiece_) {
+      EchoResult(text);
       s_.output.resultText.append(text);
       return;
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/base/engine_state.h"
 #include "engine/core/recording_host.h"
 
@@ -112,6 +115,58 @@ TEST_F(OutputTest, AppendResultEchoesToTheConsoleOnlyWhenAsked) {
   AppendResult("dbg");
   EXPECT_EQ(sink.desktopCalls, (std::vector<std::string>{"loud", "\r\n", "dbg", "\r\n"}));
   EXPECT_EQ(State().output.resultText, "quietlouddbg");
+}
+
+// The result echo reaches the console in pieces: what was appended since the
+// last console text, written before the next one, before a new binding, or
+// when asked; in web mode each appended piece is encoded as a text of its own.
+struct EchoCase {
+  const char* name;
+  const char* mode;
+  std::vector<std::string> expected;
+};
+
+class EchoPiecesTest : public OutputTest, public ::testing::WithParamInterface<EchoCase> {};
+
+TEST_P(EchoPiecesTest, GathersTheEchoBetweenOtherConsoleTexts) {
+  const EchoCase& c = GetParam();
+  BindOutput(&sink, c.mode);
+  sink.Clear();
+  AppendResult("a ");
+  AppendResult(" <b>");
+  EchoResult("");
+  WriteLine("line");
+  AppendResult("c");
+  EchoResult("d");  // a piece the caller appended itself
+  const bool web = std::string(c.mode) == "W";
+  EXPECT_EQ((web ? sink.webCalls : sink.desktopCalls).size(), 2u);  // "cd" still gathered
+  BindOutput(nullptr, c.mode);
+  EXPECT_EQ(web ? sink.webCalls : sink.desktopCalls, c.expected);
+  EXPECT_EQ(State().output.resultText, "a  <b>c");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, EchoPiecesTest,
+    ::testing::Values(EchoCase{"desktop", "D", {"a  <b>", "line\r\n", "cd"}},
+                      EchoCase{"web", "W", {"a  &#60;b&#62;", "line\r\n", "cd"}}),
+    [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OutputTest, ALongEchoIsWrittenBeforeItIsFinished) {
+  BindOutput(&sink, "D");
+  sink.Clear();
+  const std::string piece(1000, 'x');
+  for (int i = 0; i < 1000; ++i) AppendResult(piece);
+  EXPECT_GE(sink.desktopCalls.size(), 10u);
+  EXPECT_LE(sink.desktopCalls.size(), 100u);
+  FlushEcho();
+  EXPECT_EQ(sink.desktop, State().output.resultText);
+}
+
+TEST_F(OutputTest, NoEchoIsGatheredWithoutAConsole) {
+  AppendResult("unseen");
+  EXPECT_TRUE(State().output.pendingEcho.empty());
+  BindOutput(&sink, "D");
+  EXPECT_EQ(sink.desktop, "\r\nVantor is ready for console output.\r\n");
 }
 
 struct EncodeCase {
