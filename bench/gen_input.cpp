@@ -2,6 +2,9 @@
 //
 //   tralvex_bench_gen prose  BYTES OUT          prose with punctuation and line ends
 //   tralvex_bench_gen markup BYTES OUT          headings, paragraphs and *emphasis*
+//   tralvex_bench_gen plain  BYTES OUT          lower-case words, blanks, commas, full
+//                                               stops and line ends; three words of it are
+//                                               alpha, beta and gamma
 //   tralvex_bench_gen tree   FILES BYTES DIR ONE
 //                                               FILES prose files of about BYTES each in
 //                                               folders of 100, and their concatenation ONE
@@ -167,6 +170,43 @@ std::string Prose(Random& rng, std::size_t bytes) {
   return out;
 }
 
+bool IsLowerCaseWord(std::string_view word) {
+  for (char c : word)
+    if (c < 'a' || c > 'z') return false;
+  return true;
+}
+
+// Prose whose words are all [a-z]+ and whose other characters are all blanks,
+// commas, full stops and line ends, so that a tool splitting at those four
+// and a tool matching [a-z]+ see the same words. About one word in twenty is
+// alpha, beta or gamma.
+std::string PlainProse(Random& rng, std::size_t bytes) {
+  static constexpr std::array<std::string_view, 3> kRewritten = {"alpha", "beta", "gamma"};
+  std::string out;
+  out.reserve(bytes + 4096);
+  LineWriter lines(out);
+  while (out.size() < bytes) {
+    const std::size_t count = 5 + rng.Below(14);
+    std::string_view gap = " ";
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string piece;
+      if (rng.Chance(5)) {
+        piece = kRewritten[rng.Below(kRewritten.size())];
+      } else {
+        std::string_view word = RandomWord(rng);
+        while (!IsLowerCaseWord(word)) word = RandomWord(rng);
+        piece = word;
+      }
+      if (i + 1 == count) piece += '.';
+      lines.Word(piece, gap);
+      gap = rng.Below(100) < 8 ? ", " : " ";
+    }
+    if (rng.Chance(15)) lines.EndLine();
+  }
+  if (!lines.AtLineStart()) lines.EndLine();
+  return out;
+}
+
 // Light markup: "# " and "## " headings, paragraphs of wrapped lines with
 // *emphasis* inside a line, one blank line between blocks.
 std::string Markup(Random& rng, std::size_t bytes) {
@@ -260,7 +300,7 @@ std::size_t ParseSize(const char* text) {
 }
 
 int Usage() {
-  std::cerr << "usage: tralvex_bench_gen prose BYTES OUT | markup BYTES OUT |"
+  std::cerr << "usage: tralvex_bench_gen prose BYTES OUT | plain BYTES OUT | markup BYTES OUT |"
                " tree FILES BYTES DIR ONE | schema OUT\n";
   return 2;
 }
@@ -274,6 +314,8 @@ int main(int argc, char** argv) {
   bool ok = false;
   if (mode == "prose" && argc == 4) {
     ok = WriteFile(argv[3], Prose(rng, ParseSize(argv[2])));
+  } else if (mode == "plain" && argc == 4) {
+    ok = WriteFile(argv[3], PlainProse(rng, ParseSize(argv[2])));
   } else if (mode == "markup" && argc == 4) {
     ok = WriteFile(argv[3], JoinSplitEmphasis(Markup(rng, ParseSize(argv[2]))));
   } else if (mode == "tree" && argc == 6) {

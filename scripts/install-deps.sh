@@ -9,7 +9,7 @@ packages=(
   libutf8proc-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev libvulkan-dev
   xvfb xauth
-  gawk flex perl sed time
+  gawk flex perl sed time valgrind
   libxml2-utils
   parallel rsync
   clang libclang-rt-14-dev
