@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "common/file_io.h"
-#include "tralvex/engine_error.h"
 #include "tralvex/schema_check.h"
 
 namespace tralvex::cli {
@@ -54,13 +53,7 @@ bool SchemaHasEndOfFreeText(const RunnerOptions& o) {
 
 void PrintFailureSummary(const RunnerOptions& o, const std::optional<FailureSummary>& f) {
   if (o.quiet || !f) return;
-  std::cerr << "tralvex: " << (f->file.empty() ? ShownText(o) : Shown(o, f->file));
-  if (f->line > 0) std::cerr << ":" << f->line;
-  // Number 0: the engine stopped on a limit without a failure report.
-  if (f->number == 0) std::cerr << ": stopped: " << f->description;
-  else std::cerr << ": exception " << EngineError(f->number, f->description).ToString();
-  std::cerr << " (state " << f->state
-            << ", event " << f->event << ", text position " << f->position << ")\n";
+  std::cerr << "tralvex: " << FormatFailureSummary(*f, f->file.empty() ? ShownText(o) : Shown(o, f->file)) << "\n";
 }
 
 }  // namespace tralvex::cli

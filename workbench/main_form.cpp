@@ -18,9 +18,11 @@
 #include "common/file_io.h"
 #include "common/paths.h"
 #include "tralvex/file_errors.h"
+#include "tralvex/schema_check.h"
 #include "workbench/app_paths.h"
 #include "workbench/byte_text.h"
 #include "workbench/dialog_service.h"
+#include "workbench/project_files.h"
 
 namespace qelm {
 
@@ -199,7 +201,7 @@ void MainForm::firstTick() {
       st_.schemaPath = QFile::encodeName(words[0]).toStdString();
       if (words.size() > 1) st_.sourcePath = QFile::encodeName(words[1]).toStdString();
       project_.gui_FixAndDisplayNames();
-      if (!commandLinePathsExist()) return;
+      if (!commandLinePathsExist(words)) return;
     }
     buffers_.tbb_Load(*txtResult, st_.result.text);
     mode_Set("EDIT", "NOHELP");
@@ -233,14 +235,35 @@ void MainForm::app_RequestExit() {
   st_.exitDeadline = TickCount() + 1000;
 }
 
-bool MainForm::commandLinePathsExist() {
-  for (const std::string* path : {&st_.schemaPath, &st_.sourcePath}) {
-    if (path->empty() || tralvex::PathExists(*path)) continue;
-    std::fprintf(stderr, "qelm: %s: no such file or folder\n", path->c_str());
+bool MainForm::commandLinePathsExist(const QStringList& words) {
+  for (int i = 0; i < 2 && i < words.size(); ++i) {
+    const std::string& path = i == 0 ? st_.schemaPath : st_.sourcePath;
+    if (path.empty() || tralvex::PathExists(path)) continue;
+    const std::string given = QFile::encodeName(words[i]).toStdString();
+    const std::string line = IsAbsoluteName(given)
+                                 ? path + ": no such file or folder"
+                                 : given + ": no such file or folder in " + appFolder_ +
+                                       " (a relative name counts from the application folder)";
+    std::fprintf(stderr, "qelm: %s\n", line.c_str());
     endProgram(2);
     return false;
   }
   return true;
+}
+
+void MainForm::printFailureSummary() {
+  if (!runFailed_) return;
+  const std::optional<tralvex::FailureSummary> failure = tralvex::FirstFailure();
+  std::string line;
+  if (failure) {
+    line = tralvex::FormatFailureSummary(*failure, failure->file.empty() ? st_.sourcePath : failure->file);
+  } else {
+    // A failure of the workbench's own, outside the engine's runs.
+    const std::string description = st_.lastExceptionDescription;
+    line = "exception " + tralvex::EngineError(st_.lastExceptionNumber, description.substr(0, description.find('\r')))
+                              .ToString();
+  }
+  std::fprintf(stderr, "qelm: %s\n", line.c_str());
 }
 
 void MainForm::btnEnd_Click() {

@@ -233,8 +233,12 @@ class MainForm : public QMainWindow, public ProjectHost, public WaitIndicator {
   void form_CenterOnScreen();
   void endProgram(int code);
   // Command-line mode: a SCHEMA or SOURCE that does not exist ends the
-  // program with status 2 (one line on standard error); false then.
-  bool commandLinePathsExist();
+  // program with status 2 (one line on standard error, naming the folder a
+  // relative name was looked for in); false then. words: the names as given.
+  bool commandLinePathsExist(const QStringList& words);
+  // Command-line mode, after a run that failed: its first failure in one
+  // line on standard error, as the runner prints it.
+  void printFailureSummary();
   // Writes the longest gap between timer ticks during runs to the file that
   // QELM_TICK_GAP_FILE names (benchmarks).
   void reportTickGap() const;

@@ -94,7 +94,10 @@ void MainForm::mnuGo_Click() {
     Go__Ahead(st_.schemaPath, st_.sourcePath.empty() ? "Y" : "N");
     Go__Ahead(st_.sourcePath, "Y");
     mode_Set("EDIT", "");
-    if (st_.commandLineMode) app_RequestExit();
+    if (st_.commandLineMode) {
+      printFailureSummary();
+      app_RequestExit();
+    }
   });
 }
 

@@ -89,4 +89,13 @@ std::optional<FailureSummary> FirstFailure() {
   return FailureSummary{note.number, note.description, note.file, note.line, note.state, note.event, note.position};
 }
 
+std::string FormatFailureSummary(const FailureSummary& f, const std::string& shownFile) {
+  std::string line = shownFile;
+  if (f.line > 0) line += ":" + std::to_string(f.line);
+  // Number 0: the engine stopped on a limit without a failure report.
+  if (f.number == 0) line += ": stopped: " + f.description;
+  else line += ": exception " + EngineError(f.number, f.description).ToString();
+  return line + " (state " + f.state + ", event " + f.event + ", text position " + std::to_string(f.position) + ")";
+}
+
 }  // namespace tralvex

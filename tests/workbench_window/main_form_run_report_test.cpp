@@ -90,34 +90,41 @@ void MainFormRunReportTest::stoppedRunSaysSo() {
 
 void MainFormRunReportTest::commandLineExitStatus_data() {
   QTest::addColumn<QString>("source");
+  QTest::addColumn<bool>("relative");  // the source named relative to the application folder
   QTest::addColumn<int>("status");
-  QTest::newRow("converted") << "source.txt" << 0;
-  QTest::newRow("failure report") << "bad.txt" << 1;
-  QTest::newRow("missing source") << "missing.txt" << 2;
+  // The line on standard error; %1 stands for the application folder.
+  QTest::addColumn<QString>("line");
+  QTest::newRow("converted") << "source.txt" << false << 0 << "";
+  QTest::newRow("failure report")
+      << "bad.txt" << false << 1
+      << "qelm: %1/bad.txt:1: exception 2056 UNRECOGNIZED EVENT (state -r, event ).s, text position 4)\n";
+  QTest::newRow("missing source") << "missing.txt" << false << 2 << "qelm: %1/missing.txt: no such file or folder\n";
+  QTest::newRow("missing, relative")
+      << "missing.txt" << true << 2
+      << "qelm: missing.txt: no such file or folder in %1 (a relative name counts from the application folder)\n";
 }
 
-// The program itself, as scripts run it: it always ends by itself.
+// The program itself, as scripts run it: it always ends by itself, and says
+// why it failed in one line of its own (the toolkit may add notes of its own).
 void MainFormRunReportTest::commandLineExitStatus() {
   QFETCH(QString, source);
+  QFETCH(bool, relative);
   QFETCH(int, status);
+  QFETCH(QString, line);
   WorkbenchApp app;
   app.write("schema.txt", kParenSchema);
   app.write("source.txt", "a (b) c");
   app.write("bad.txt", "a ) b");
   QProcess qelm;
-  QVERIFY(app.runProgram(qelm, {app.filePath("schema.txt"), app.filePath(source)}));
+  QVERIFY(app.runProgram(qelm, {app.filePath("schema.txt"), relative ? source : app.filePath(source)}));
   QCOMPARE(qelm.exitCode(), status);
   const QString errors = QString::fromLocal8Bit(qelm.readAllStandardError());
   const QString result = QString::fromStdString(app.read("RESULT_FILES/" + source.toStdString()));
   if (status == 0) QCOMPARE(result, QStringLiteral("a[*]c"));
   if (status == 1) QVERIFY(app.read("console.txt").find("UNRECOGNIZED EVENT") != std::string::npos);
-  if (status == 2) {
-    // One line of its own (the toolkit may add notes of its own).
-    QCOMPARE(errors.count(QStringLiteral("qelm: ")), 1);
-    QVERIFY(errors.contains(QStringLiteral("qelm: ") + app.filePath(source) +
-                            QStringLiteral(": no such file or folder\n")));
-    QVERIFY(!tralvex::PathExists(app.path("RESULT_FILES")));
-  }
+  if (status == 2) QVERIFY(!tralvex::PathExists(app.path("RESULT_FILES")));
+  QCOMPARE(errors.count(QStringLiteral("qelm: ")), line.isEmpty() ? 0 : 1);
+  if (!line.isEmpty()) QVERIFY2(errors.contains(line.arg(app.folder())), qPrintable(errors));
 }
 
 void MainFormRunReportTest::steppingSelectsTheCurrentToken_data() {

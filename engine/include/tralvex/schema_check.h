@@ -59,5 +59,9 @@ struct FailureSummary {
   std::int64_t position = 0;
 };
 TRALVEX_API std::optional<FailureSummary> FirstFailure();
+// The failure in one line, the file shown as `shownFile`:
+// "FILE:LINE: exception N description (state S, event E, text position P)"
+// (": stopped: description" for a stop on a limit, which has no number).
+TRALVEX_API std::string FormatFailureSummary(const FailureSummary& failure, const std::string& shownFile);
 
 }  // namespace tralvex
