@@ -255,6 +255,9 @@ void MainForm::gui_ShowProgress() {
   std::int32_t size = 0;
   std::string fileName;
   const std::int32_t pos = engine_->GetProgress(size, fileName);
+  // The engine calls its job done however the run ended: beside the failure
+  // line the box says how it ended instead.
+  if (runDepth_ == 0 && resultPartial_) fileName = stoppedByUser_ ? "Vantor was stopped." : "Vantor failed.";
   picProgress->showProgress(pos, size, fileName);
   const bool suspended = engine_->IsSuspended();
   if (runState_ == RunState::Running && suspended) runState_ = RunState::Suspended;

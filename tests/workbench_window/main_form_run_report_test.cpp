@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "workbench/main_form.h"
+#include "workbench/progress_box.h"
 #include "workbench_fixture.h"
 
 using namespace qelm;
@@ -68,6 +69,8 @@ void MainFormRunReportTest::failedRunShowsItsFailureUntilTheNextRun() {
   QVERIFY(form->lblFailure->text().endsWith(QStringLiteral("the RESULT is partial.")));
   QVERIFY(form->resultPartial());
   QCOMPARE(form->tabElements->tabText(3), QStringLiteral("RESULT (partial)"));
+  form->gui_ShowProgress();
+  QCOMPARE(form->picProgress->caption(), std::string("Vantor failed."));
 
   // The next run clears both, and a run without failure leaves them off.
   app.write("schema.txt", kParenSchema);
@@ -76,6 +79,8 @@ void MainFormRunReportTest::failedRunShowsItsFailureUntilTheNextRun() {
   QCOMPARE(app.read("RESULT_FILES/source.txt"), std::string("a[*]c"));
   QVERIFY(!form->lblFailure->isVisibleTo(form.get()));
   QCOMPARE(form->tabElements->tabText(3), QStringLiteral("RESULT"));
+  form->gui_ShowProgress();
+  QCOMPARE(form->picProgress->caption(), std::string("Vantor's job done."));
 }
 
 void MainFormRunReportTest::stoppedRunSaysSo() {
@@ -86,6 +91,8 @@ void MainFormRunReportTest::stoppedRunSaysSo() {
   form->mnuGo->trigger();
   QCOMPARE(form->lblFailure->text(), QStringLiteral("Stopped by the user; the RESULT is partial."));
   QCOMPARE(form->tabElements->tabText(3), QStringLiteral("RESULT (partial)"));
+  form->gui_ShowProgress();
+  QCOMPARE(form->picProgress->caption(), std::string("Vantor was stopped."));
 }
 
 void MainFormRunReportTest::commandLineExitStatus_data() {
