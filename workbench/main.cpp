@@ -2,6 +2,10 @@
 // on them once and ends; --project FILE opens that project in the window.
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +15,32 @@
 #include "workbench/command_line.h"
 #include "workbench/main_form.h"
 #include "workbench/schema_check_console.h"
+
+namespace {
+
+// The window's picture (docs). With QELM_SCREENSHOT_MENU naming one of its
+// menus, that menu is opened first and the picture is taken of the screen,
+// where the open menu lies over the window.
+void SavePicture(qelm::MainForm& form, const QString& file) {
+  form.gui_ShowProgress();
+  const QString menuName = qEnvironmentVariable("QELM_SCREENSHOT_MENU");
+  QMenu* menu = menuName.isEmpty() ? nullptr : form.findChild<QMenu*>(menuName);
+  if (menu == nullptr) {
+    form.grab().save(file);
+    return;
+  }
+  const QRect item = form.menuBar()->actionGeometry(menu->menuAction());
+  menu->popup(form.menuBar()->mapToGlobal(item.bottomLeft()));
+  for (int i = 0; i < 20; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+  }
+  const QRect area = form.frameGeometry().united(menu->geometry());
+  QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(file);
+  menu->hide();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::error_code ec;
@@ -50,7 +80,7 @@ int main(int argc, char** argv) {
         return;
       }
       stepper->stop();
-      form.grab().save(screenshot);
+      SavePicture(form, screenshot);
       form.mnuStop_Click();
       QCoreApplication::exit(0);
     });
@@ -62,7 +92,7 @@ int main(int argc, char** argv) {
       }
       form.mnuGo_Click();
       if (suspended) return;
-      form.grab().save(screenshot);
+      SavePicture(form, screenshot);
       QCoreApplication::exit(0);
     });
   }
