@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <algorithm>
@@ -68,6 +70,15 @@ class InteractiveDialogs : public DialogService {
     if (mode == QFileDialog::AcceptOpen) dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.resize(std::max(dialog.width(), 960), std::max(dialog.height(), 560));
+    // The toolkit restores the columns the user's last file dialog had,
+    // however narrow: size, type and date take what their texts need, the
+    // name the rest.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+      QHeaderView* header = list->header();
+      header->setStretchLastSection(false);
+      header->setSectionResizeMode(QHeaderView::ResizeToContents);
+      header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
   }

@@ -1,13 +1,25 @@
 #include "workbench/file_dialogs.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QFont>
+#include <QHeaderView>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QThread>
+#include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include "scripted_dialogs.h"
 #include "tralvex/engine_error.h"
+#include "tests/support/temp_folder.h"
+#include "workbench/dialog_service.h"
 
 namespace qelm {
 namespace {
@@ -56,6 +68,55 @@ TEST(FileDialogs, FailingDialogRaises2048) {
     EXPECT_EQ(e.number(), 2048);
     EXPECT_EQ(e.description(), "exception when selecting a file/p/x.txt ... ");
   }
+}
+
+// The toolkit's own open dialog on a folder with a file: every column but
+// the name is as wide as its texts need, whatever widths the toolkit
+// remembered (they were cut, with half the list empty).
+TEST(FileDialogs, DetailedListShowsTheColumnsWhole) {
+  tralvex::testing_support::TempFolder dir;
+  std::ofstream(dir / "about_help.txt") << "help";
+  // The toolkit remembers the columns of its file dialogs for the user: here
+  // they were left narrow.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.path()));
+  {
+    QStandardItemModel columns(1, 4);
+    QHeaderView narrow(Qt::Horizontal);
+    narrow.setModel(&columns);
+    for (int column = 0; column < 4; ++column) narrow.resizeSection(column, 20);
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+        .setValue(QStringLiteral("FileDialog/treeViewHeader"), narrow.saveState());
+  }
+  SetDialogs(nullptr);
+  std::vector<int> cut;
+  int rows = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    // The folder is listed in the background.
+    for (int i = 0; i < 300 && list->model()->rowCount(list->rootIndex()) == 0; ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(10);
+    }
+    for (int i = 0; i < 30; ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(10);
+    }
+    rows = list->model()->rowCount(list->rootIndex());
+    for (int column = 1; column < list->header()->count(); ++column) {
+      int needed = list->header()->sectionSizeHint(column);
+      for (int row = 0; row < rows; ++row) {
+        const QString text = list->model()->index(row, column, list->rootIndex()).data().toString();
+        needed = std::max(needed, list->fontMetrics().horizontalAdvance(text));
+      }
+      if (list->header()->sectionSize(column) < needed) cut.push_back(column);
+    }
+    dialog->reject();
+  });
+  dlg_SelectFileToOpen(dir / "about_help.txt", kHelpFilter, nullptr);
+  EXPECT_EQ(rows, 1);
+  EXPECT_TRUE(cut.empty()) << "cut columns: " << cut.size() << ", first " << (cut.empty() ? -1 : cut[0]);
 }
 
 TEST(FontDialog, OffersAndReturnsTheSixValues) {
