@@ -96,8 +96,13 @@ int ScanLine(QStringView line, int state, Mark&& mark) {
       break;
     }
     const qsizetype start = i;
+    // As the compiler reads a cluster: a quote opens a quoted text only where
+    // a part starts (after the item's marks, after a separator, after a
+    // quoted part); inside a bare word it is a character like any other.
+    const QChar separator = role == SchemaSyntax::NestList ? u',' : u'.';
+    bool partStart = true;
     while (i < n && !IsBlank(line[i])) {
-      if (line[i] == kQuote) {
+      if (line[i] == kQuote && partStart) {
         const qsizetype open = i;
         const qsizetype end = quoted(i + 1);
         if (end < 0) {
@@ -109,6 +114,8 @@ int ScanLine(QStringView line, int state, Mark&& mark) {
         quoted(open + 1);
         i = end;
       } else {
+        if (line[i] == separator) partStart = true;
+        else if (line[i].isLetterOrNumber() || line[i] == u'_') partStart = false;
         mark(i, 1, role);
         ++i;
       }

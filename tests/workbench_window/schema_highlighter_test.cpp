@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "tralvex/schema_check.h"
 #include "workbench/schema_highlighter.h"
 
 using namespace qelm;
@@ -50,6 +51,8 @@ class SchemaHighlighterTest : public QObject {
   void eachElementHasItsColour_data();
   void eachElementHasItsColour();
   void aWindowStartsInTheStateOfTheTextBeforeIt();
+  void highlighterAndCheckSchemaAgree_data();
+  void highlighterAndCheckSchemaAgree();
 };
 
 void SchemaHighlighterTest::eachElementHasItsColour_data() {
@@ -105,6 +108,37 @@ void SchemaHighlighterTest::aWindowStartsInTheStateOfTheTextBeforeIt() {
   document.setPlainText(lines.mid(7).join(u'\n'));
   QCOMPARE(static_cast<int>(SyntaxAt(document, highlighter, 0, 3)), static_cast<int>(Syntax::Unterminated));
   QCOMPARE(static_cast<int>(SyntaxAt(document, highlighter, 1, 10)), static_cast<int>(Syntax::Action));
+}
+
+void SchemaHighlighterTest::highlighterAndCheckSchemaAgree_data() {
+  QTest::addColumn<QString>("schema");
+  const QString start = QStringLiteral("free\r\n\\\\\r\n-r  .eot  .end\r\n");
+  QTest::newRow("a quote closed on the next line") << start + "-r  .w  :\"open\r\n    .s  :\"x\" ..bogus_op.\r\n";
+  QTest::newRow("a quote inside a bare part") << start + "-r  .w  :a\"b  ..bogus_op.\r\n";
+  QTest::newRow("a quoted pattern with a blank") << start + "-r  \"a b\".w  ..bogus_op.\r\n";
+  QTest::newRow("a quote after a separator") << start + "-r  .w  :\"x\".\"y\"  ..bogus_op.\r\n";
+  QTest::newRow("a quote never closed") << start + "-r  .w  :\"open\r\n    .s  ..bogus_op.\r\n";
+}
+
+// Where Check Schema reports an action, the page colours an action; where it
+// reports a quoted text running over its line, the page marks it swallowing.
+void SchemaHighlighterTest::highlighterAndCheckSchemaAgree() {
+  QFETCH(QString, schema);
+  const tralvex::SchemaCheckResult check = tralvex::CheckSchema("tricky.sch", schema.toStdString());
+  QTextDocument document(QString(schema).remove(u'\r'));
+  SchemaHighlighter highlighter(&document);
+  highlighter.rehighlight();
+  int compared = 0;
+  for (const tralvex::SchemaDiagnostic& d : check.diagnostics) {
+    const bool action = d.error && d.message.find("does not exist") != std::string::npos;
+    const bool longQuote = d.message.rfind("quoted text opened here", 0) == 0;
+    if (!action && !longQuote) continue;
+    ++compared;
+    const Syntax expected = action ? Syntax::Action : Syntax::Unterminated;
+    QVERIFY2(SyntaxAt(document, highlighter, d.line - 1, d.column - 1) == expected,
+             qPrintable(QString::fromStdString(tralvex::FormatDiagnostic(d))));
+  }
+  QVERIFY(compared > 0);
 }
 
 QTEST_MAIN(SchemaHighlighterTest)
