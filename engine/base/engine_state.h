@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "common/beneath.h"
+#include "engine/base/runtime_caches.h"
 #include "engine/base/schema_places.h"
 #include "tralvex/disk_variables.h"
 #include "tralvex/host.h"
@@ -374,6 +375,7 @@ struct EngineState {
   Statistics stats;
   Diagnostics diag;
   std::unique_ptr<Disk_variables> diskVariables;  // a new one for each engine
+  mutable RuntimeCachesSlot runtimeCaches;         // tables only: made again whenever they no longer hold
 };
 
 namespace state_detail {

@@ -8,6 +8,7 @@
 #include "engine/base/output.h"
 #include "engine/runtime/nest_indent.h"
 #include "engine/runtime/operand_mode.h"
+#include "engine/runtime/runtime_caches.h"
 #include "engine/runtime/streams.h"
 #include "engine/runtime/token_case.h"
 
@@ -52,6 +53,7 @@ bool DecodedRows::Holds(const EngineState& s) const {
 
 void DecodedRows::Reset(const EngineState& s) {
   schemaGeneration_ = s.schema.generation;
+  stamp_ = NewStamp();
   rows_ = s.schema.actions.size();
   statementCount_ = s.schema.statements.size();
   stateEsc_ = s.alphabet.StateEsc;
@@ -72,6 +74,9 @@ void DecodedRows::DecodeRowsOf(const EngineState& s, std::int32_t n) {
   rows.decoded = true;
   const EventStatement& e = s.schema.statements[static_cast<std::size_t>(n)];
   if (n == 0 || e.firstAction == 0) return;
+  rows.first = e.firstAction;
+  rows.last = e.lastAction;
+  rows.count = e.lastAction - e.firstAction + 1;
   for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
     const RowOp row = Decoded(s, a);
     if (row != RowOp::OutputToken && row != RowOp::OutputLiteral && row != RowOp::ChangeTokenCase &&
@@ -81,10 +86,11 @@ void DecodedRows::DecodeRowsOf(const EngineState& s, std::int32_t n) {
     rows.noEvents = false;
     if (row != RowOp::RaiseToken) rows.otherEvents = true;
   }
+  rows.deferrable = rows.noEvents && rows.count <= kMaxQueue;
 }
 
 DecodedRows& CurrentDecodedRows(const EngineState& s) {
-  thread_local DecodedRows rows;
+  DecodedRows& rows = CachesOf(s).rows;
   if (!rows.Holds(s)) rows.Reset(s);
   return rows;
 }

@@ -39,6 +39,12 @@ struct StatementRows {
   // can fail, shift the nest or end the text, so all may run without a
   // look at the gate between them when output goes straight into the result.
   bool plain = true;
+  // No raised event and few enough rows for an empty queue: recognised with
+  // the queue empty, the rows may run straight from the table.
+  bool deferrable = false;
+  std::int32_t first = 0;  // its rows, first to last; first 0: none
+  std::int32_t last = 0;
+  std::int32_t count = 0;
 };
 
 // The decoded rows of the action table, valid for one schema generation and
@@ -65,6 +71,8 @@ class DecodedRows {
   }
   // What the rows of a statement passed to DecodeStatement() need.
   const StatementRows& statement(std::int32_t n) const { return statements_[static_cast<std::size_t>(n)]; }
+  // New at every Reset, for tables made from the decoded rows.
+  std::uint64_t stamp() const { return stamp_; }
 
  private:
   static constexpr RowOp kUndecoded = static_cast<RowOp>(0xff);
@@ -73,6 +81,7 @@ class DecodedRows {
   void DecodeRowsOf(const EngineState& s, std::int32_t n);
 
   std::uint64_t schemaGeneration_ = 0;
+  std::uint64_t stamp_ = 0;
   std::size_t rows_ = 0;
   std::size_t statementCount_ = 0;
   std::string stateEsc_, event_, lateEvent_, action_;
@@ -80,7 +89,7 @@ class DecodedRows {
   std::vector<StatementRows> statements_;
 };
 
-// The calling thread's decoded rows, reset when they no longer hold.
+// The store's decoded rows, reset when they no longer hold.
 DecodedRows& CurrentDecodedRows(const EngineState& s);
 
 // A state shift; 2064 when the nest would pass its limit or the state is unindexed.

@@ -95,8 +95,7 @@ void Print_Current_Dialog(bool withQueue) {
   IndentedTrace("TYPE :" + s.cursor.tokenType, true);
 }
 
-bool NestPatternMatches(const std::vector<std::int32_t>& pattern) {
-  const Nest& nest = State().nest;
+bool NestPatternMatches(const Nest& nest, const std::vector<std::int32_t>& pattern) {
   const auto d = static_cast<std::int32_t>(pattern.size());
   if (nest.depth < d) return false;
   const std::int32_t base = nest.depth - d;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_state.h"
+
 namespace tralvex {
 
 void proc_Dialog_with_Text();
@@ -14,6 +16,6 @@ void Print_Current_Dialog(bool withQueue);
 // entries, then reset the queue and output state.
 void Drain();
 // True when the statement's nest pattern matches the top of the nest.
-bool NestPatternMatches(const std::vector<std::int32_t>& pattern);
+bool NestPatternMatches(const Nest& nest, const std::vector<std::int32_t>& pattern);
 
 }  // namespace tralvex

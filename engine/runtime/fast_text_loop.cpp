@@ -20,7 +20,9 @@
 #include "engine/runtime/operand_mode.h"
 #include "engine/runtime/recognition.h"
 #include "engine/runtime/separator_index.h"
+#include "engine/runtime/runtime_caches.h"
 #include "engine/runtime/statement_index.h"
+#include "engine/runtime/token_dispatch.h"
 #include "engine/runtime/token_case.h"
 #include "engine/runtime/token_kind.h"
 #include "engine/runtime/tokenizer.h"
@@ -81,21 +83,11 @@ class FastTextSteps {
   // the queue, and are queued only if anything else has to see them.
   std::int32_t pending_ = 0;  // the statement, or 0 for none
 
-  // What recognition needs of a candidate statement, noted when a candidate
-  // span lists it (so for every statement FirstMatch can return).
-  struct Taken {
-    std::int32_t first = 0;  // its rows, first to last; first 0: none
-    std::int32_t last = 0;
-    std::int32_t count = 0;
-    bool otherEvents = false;  // only the general routine queues its rows
-    bool deferrable = false;   // its rows may run straight from the table
-    bool plain = false;        // StatementRows::plain
-  };
-  std::vector<Taken> taken_;
   bool yielded_ = false;      // the host ran during the scan of this token
   bool consoleEcho_ = false;    // "&" also writes to a bound console
   bool echoEachPiece_ = false;  // web mode encodes each piece on its own: no window
   DecodedRows* rows_ = nullptr;
+  TokenDispatch* dispatch_ = nullptr;
   int countdown_ = kGatesPerYield;
 
   // The result text's open window: while out_ is set, the result is
@@ -110,19 +102,6 @@ class FastTextSteps {
   std::uint64_t separatorsNest_ = 0;           // the nest generation it was looked up for
   std::string lowered_;
   std::string caseBuffer_;  // a token whose case the loop changed
-
-  // The candidates per built-in token kind and top state, as far as asked;
-  // a list never changes while its schema stands, so its items stay put.
-  struct CandidateSpan {
-    const TopCandidate* first = nullptr;
-    std::size_t count = 0;
-    bool known = false;
-    // The statement that answers every token of the kind (the first
-    // candidate, tested by type alone), else -1.
-    std::int32_t always = -1;
-    std::uint64_t nest = 0;  // in atTop_: the nest generation it was found for
-  };
-  std::array<std::vector<CandidateSpan>, kBuiltInTokenKinds> candidates_;
 
   // Stop tables of the separator lists met lately, by the list's stamp.
   struct StopTable {
@@ -142,7 +121,7 @@ class FastTextSteps {
   bool keywordExact_ = true;
   bool typeCharacters_ = false;
   bool numbers_ = false;
-  std::array<bool, kBuiltInTokenKinds + 1> caseSensitive_{};
+  KindCases cases_{};
   // The tokenizer's case code of each kind when it changes the token, else null.
   std::array<const std::string*, kBuiltInTokenKinds + 1> caseCode_{};
   bool outputDirect_ = false;  // OutputIsDirect: only general rows change it
@@ -243,22 +222,20 @@ class FastTextSteps {
     if (countdown_ <= 0) countdown_ = kGatesPerYield;
     if (f.endOfText || f.suspended) Attention();
     allowed_ = !f.debug && !f.detailedDebug && !f.generalPath && !f.suspended && !f.endOfText &&
-               !settings.each_char_is_separator && !SeparatorsNeedExpansion() && !KeywordsNeedExpansion();
+               !settings.each_char_is_separator && !SeparatorsNeedExpansion(s_) && !KeywordsNeedExpansion(s_);
     if (!allowed_) return false;
     rows_ = &CurrentDecodedRows(s_);
+    dispatch_ = &CachesOf(s_).dispatch;
     const OutputBinding& out = s_.output;
     consoleEcho_ = settings.output_text_to_console && (out.desktopMode ? out.console != nullptr : out.web != nullptr);
     echoEachPiece_ = consoleEcho_ && !out.desktopMode && !settings.block_html_encoding;
-    keywords_ = &CurrentKeywordSet();
+    keywords_ = &CurrentKeywordSet(s_);
     keywordsOn_ = settings.p_keywords_enabled;
     keywordExact_ = settings.keyword_case_sensetive;
     typeCharacters_ = settings.p_recognize_vbtype_decl_chars;
     numbers_ = settings.recognize_numbers;
-    caseSensitive_.fill(true);
-    caseSensitive_[static_cast<std::size_t>(TokenKind::Separator)] = settings.separator_case_sensetive;
-    caseSensitive_[static_cast<std::size_t>(TokenKind::Keyword)] = settings.keyword_case_sensetive;
-    caseSensitive_[static_cast<std::size_t>(TokenKind::Word)] = settings.word_case_sensetive;
-    caseSensitive_[static_cast<std::size_t>(TokenKind::Identifier)] = settings.p_id_is_case_sensetive;
+    cases_ = KindCasesOf(settings);
+    dispatch_->Hold(s_, *rows_, cases_);
     caseCode_.fill(nullptr);
     const auto caseOf = [](const std::string& code) { return IsCaseCode(code) ? &code : nullptr; };
     caseCode_[static_cast<std::size_t>(TokenKind::Separator)] = caseOf(settings.tz_separator_case);
@@ -267,7 +244,6 @@ class FastTextSteps {
     caseCode_[static_cast<std::size_t>(TokenKind::Identifier)] = caseOf(settings.tz_id_case);
     outputDirect_ = OutputIsDirect(s_);
     atTopKnown_ = false;
-    for (auto& spans : candidates_) spans.clear();
     return true;
   }
 
@@ -323,7 +299,7 @@ class FastTextSteps {
   // Queues the pending rows as recognition would have: last to first.
   void QueuePending() {
     if (pending_ == 0) return;
-    const Taken& t = taken_[static_cast<std::size_t>(pending_)];
+    const StatementRows& t = rows_->statement(pending_);
     pending_ = 0;
     QueueRows(t.first, t.last);
   }
@@ -337,7 +313,7 @@ class FastTextSteps {
   // before each and one after the last. A row that is not for the fast
   // path, or a gate that is due, puts the rest on the queue for proc_Queue.
   void RunPending() {
-    const Taken& e = taken_[static_cast<std::size_t>(pending_)];
+    const StatementRows& e = rows_->statement(pending_);
     pending_ = 0;
     // Plain rows with none of their gates due run without looking at them.
     const std::int32_t gates = e.count + 1;  // one before each row, one after the last
@@ -532,7 +508,7 @@ class FastTextSteps {
   // --- the token (FindToken) ---
 
   void FetchSeparators() {
-    separators_ = &ActiveSeparators();
+    separators_ = &ActiveSeparators(s_);
     separatorsNest_ = s_.nest.generation;
     const bool native = s_.settings.native_separators;
     const bool strings = s_.settings.recongnize_strings;
@@ -686,24 +662,7 @@ class FastTextSteps {
     if (kind_ == TokenKind::Other) return -1;
     const CandidateSpan* span = SpanAtTop();
     if (span == nullptr) return -1;
-    if (span->always >= 0) return span->always;
-    const auto& statements = s_.schema.statements;
-    const std::string_view token = TokenText();
-    for (const TopCandidate& candidate : std::span(span->first, span->count)) {
-      const EventStatement& e = statements[static_cast<std::size_t>(candidate.statement)];
-      if (candidate.deepNest && !NestPatternMatches(e.nest)) continue;
-      switch (candidate.test) {
-        case TopTest::Always:
-          return candidate.statement;
-        case TopTest::Literal:
-          if (caseSensitive_[static_cast<std::size_t>(kind_)] ? e.pattern == token : EqualIgnoringCase(e.pattern, token))
-            return candidate.statement;
-          break;
-        case TopTest::General:
-          return -1;
-      }
-    }
-    return -1;  // unrecognised: the general routine reports it
+    return tralvex::FirstMatch(s_, *span, cases_[static_cast<std::size_t>(kind_)], TokenText(), lowered_);
   }
 
   // The candidates for the token's kind in the current top state, kept
@@ -716,32 +675,10 @@ class FastTextSteps {
     }
     CandidateSpan& span = atTop_[static_cast<std::size_t>(kind_)];
     if (!span.known || span.nest != nest) {
-      const CandidateSpan* found = SpanOf(kind_);
+      const CandidateSpan* found = dispatch_->SpanOf(s_, *rows_, kind_);
       if (found == nullptr) return nullptr;
       span = *found;
       span.nest = nest;
-    }
-    return &span;
-  }
-
-  // The candidates for a kind in the current top state, as far as asked.
-  const CandidateSpan* SpanOf(TokenKind kind) {
-    const std::int32_t top = s_.nest.top();
-    if (top < 0 || top > kMaxStates) return nullptr;
-    std::vector<CandidateSpan>& spans = candidates_[static_cast<std::size_t>(kind)];
-    if (static_cast<std::size_t>(top) >= spans.size()) spans.resize(static_cast<std::size_t>(top) + 1);
-    CandidateSpan& span = spans[static_cast<std::size_t>(top)];
-    if (!span.known) {
-      const std::vector<TopCandidate>* list = CandidatesAtTop(kind, top);
-      if (list == nullptr) return nullptr;
-      span = CandidateSpan{list->data(), list->size(), true, -1};
-      if (!list->empty() && list->front().test == TopTest::Always && !list->front().deepNest)
-        span.always = list->front().statement;
-      // Recognition reads the rows of the statements it may take.
-      for (const TopCandidate& candidate : *list) {
-        rows_->DecodeStatement(s_, candidate.statement);
-        NoteTaken(candidate.statement);
-      }
     }
     return &span;
   }
@@ -750,7 +687,7 @@ class FastTextSteps {
   void Recognise(bool mayDefer = false) {
     const std::int32_t n = FirstMatch();
     if (n > 0) {
-      const Taken& t = taken_[static_cast<std::size_t>(n)];
+      const StatementRows& t = rows_->statement(n);
       if (t.first == 0) {
         ++s_.stats.dialogNumber;
         return;
@@ -777,22 +714,6 @@ class FastTextSteps {
     Leave();
     proc_Instruction();
     Refresh();
-  }
-
-  // Notes what recognition needs of statement n, whose rows are decoded.
-  void NoteTaken(std::int32_t n) {
-    const auto i = static_cast<std::size_t>(n);
-    if (i >= taken_.size()) taken_.resize(s_.schema.statements.size());
-    const EventStatement& e = s_.schema.statements[i];
-    const StatementRows& rows = rows_->statement(n);
-    Taken& t = taken_[i];
-    t.first = e.firstAction;
-    t.last = e.lastAction;
-    t.count = e.firstAction == 0 ? 0 : e.lastAction - e.firstAction + 1;
-    t.otherEvents = rows.otherEvents;
-    // The queue is empty when rows may be deferred: they fit when the queue's limit allows them.
-    t.deferrable = rows.noEvents && QueueHasRoom(GlobalQueue{}, static_cast<std::size_t>(t.count));
-    t.plain = rows.plain;
   }
 
   // An event row raising the token again, completed with the token now.

@@ -5,52 +5,44 @@
 // every answer equals that of a scan over the statements.
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "engine/base/engine_state.h"
+#include "engine/runtime/literal_map.h"
 
 namespace tralvex {
 
-// The literal keyword patterns in an open-addressing hash set, kept at most
-// a quarter full. A word's slot comes from its length and three of its
-// bytes, so a word that is no keyword mostly costs one probe of an empty slot.
+// The literal keyword patterns (in lower case unless keyword_case_sensetive).
 class KeywordSet {
  public:
-  bool Contains(std::string_view word) const {
-    if (word.empty()) return emptyPattern_;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Slot(word) & mask;; i = (i + 1) & mask) {
-      const std::string& slot = slots_[i];
-      if (slot.empty()) return false;
-      if (slot.size() == word.size() && std::memcmp(slot.data(), word.data(), word.size()) == 0) return true;
-    }
-  }
-  void Reset(std::size_t literals);
-  void Insert(std::string keyword);
+  bool Contains(std::string_view word) const { return literals_.Find(word) != LiteralMap::kAbsent; }
+  void Build(const std::vector<std::pair<std::string, std::int32_t>>& keywords) { literals_.Build(keywords); }
 
  private:
-  static std::size_t Slot(std::string_view word) {
-    const std::size_t n = word.size();
-    std::uint32_t h = static_cast<std::uint32_t>(n) * 0x9E3779B1u;
-    h ^= static_cast<std::uint32_t>(static_cast<unsigned char>(word[0])) * 0x85EBCA6Bu;
-    h ^= static_cast<std::uint32_t>(static_cast<unsigned char>(word[n - 1])) * 0xC2B2AE35u;
-    h ^= static_cast<std::uint32_t>(static_cast<unsigned char>(word[n / 2])) * 0x27D4EB2Fu;
-    return h ^ (h >> 15);
-  }
+  LiteralMap literals_;
+};
 
-  std::vector<std::string> slots_ = std::vector<std::string>(1);  // a power of two; "" marks a free slot
-  bool emptyPattern_ = false;                                     // "" cannot sit in a slot
+// The literal keywords, and the statements whose patterns must be expanded
+// at every use; kept in the store's runtime caches.
+struct KeywordIndex {
+  std::uint64_t schemaGeneration = 0;
+  std::int32_t statementCount = -1;
+  bool caseSensitive = false;
+  KeywordSet literals;
+  std::vector<std::int32_t> expanded;
 };
 
 // The set for the current schema and keyword_case_sensetive; valid until
 // either changes.
-const KeywordSet& CurrentKeywordSet();
+const KeywordSet& CurrentKeywordSet(const EngineState& s);
 
 // True when some "k" statement's pattern equals the word. The word is given
 // in lower case unless keyword_case_sensetive is on.
-bool IsKeyword(std::string_view comparedWord);
+bool IsKeyword(const EngineState& s, std::string_view comparedWord);
 // True when some keyword pattern is expanded at every test.
-bool KeywordsNeedExpansion();
+bool KeywordsNeedExpansion(const EngineState& s);
 
 }  // namespace tralvex

@@ -105,7 +105,7 @@ std::int32_t FirstMatchAtTop(const EngineState& s, const std::vector<TopCandidat
   for (const TopCandidate& candidate : candidates) {
     Yield();
     const EventStatement& e = statements[static_cast<std::size_t>(candidate.statement)];
-    if (candidate.deepNest && !NestPatternMatches(e.nest)) continue;
+    if (candidate.deepNest && !NestPatternMatches(s.nest, e.nest)) continue;
     switch (candidate.test) {
       case TopTest::Always:
         return candidate.statement;
@@ -124,14 +124,14 @@ std::int32_t FirstMatchAtTop(const EngineState& s, const std::vector<TopCandidat
 
 std::int32_t FirstMatchingStatement(const EngineState& s) {
   if (!s.flags.generalPath) {
-    if (const std::vector<TopCandidate>* candidates = CandidatesAtTop(s.cursor.tokenType, s.nest.top()))
+    if (const std::vector<TopCandidate>* candidates = CandidatesAtTop(s, s.cursor.tokenType, s.nest.top()))
       return FirstMatchAtTop(s, *candidates);
   }
   const auto& statements = s.schema.statements;
-  for (std::int32_t n : CandidateStatements(s.cursor.tokenType)) {
+  for (std::int32_t n : CandidateStatements(s, s.cursor.tokenType)) {
     Yield();
     const EventStatement& e = statements[static_cast<std::size_t>(n)];
-    if (NestPatternMatches(e.nest) && Matches(s, e)) return n;
+    if (NestPatternMatches(s.nest, e.nest) && Matches(s, e)) return n;
   }
   return 0;
 }

@@ -10,51 +10,11 @@
 #include "engine/base/step_gate.h"
 #include "engine/runtime/dialog.h"
 #include "engine/runtime/escape_expansion.h"
+#include "engine/runtime/runtime_caches.h"
 #include "engine/runtime/token_case.h"
 
 namespace tralvex {
 namespace {
-
-// The "s" statements that may contribute a separator; depends on the schema only.
-struct SeparatorSources {
-  std::uint64_t schemaGeneration = 0;
-  std::int32_t statementCount = -1;
-  std::vector<std::int32_t> statements;
-  bool anyExpanded = false;
-  // Longest nest pattern that activity may depend on: scope "l" only, or
-  // every scope but "g" (when separators are not global).
-  std::size_t deepestLocal = 0;
-  std::size_t deepestNonGlobal = 0;
-};
-
-// Everything the active list depends on besides expanded patterns.
-struct ActiveKey {
-  std::uint64_t schemaGeneration = 0;
-  std::int32_t statementCount = -1;
-  bool global = false;
-  bool caseSensitive = false;
-  std::vector<std::int32_t> nestTop;  // the top levels that nest patterns can see
-  std::size_t visibleDepth = 0;
-};
-
-// One record per thread, so that each call reaches its caches in one step.
-// Lists are kept per visible top of the nest, so that a schema that moves
-// between a few states builds each state's list once.
-struct SeparatorCache {
-  SeparatorSources sources;
-  ActiveKey built;  // the key of *current
-  const SeparatorList* current = nullptr;
-  SeparatorList scratch;  // expanded patterns, and the general path: never reused
-  ActiveKey mapBase;      // schema and settings of the lists in byTop
-  std::map<std::vector<std::int32_t>, SeparatorList> byTop;
-  // The lists of byTop whose key is one top state (slot state + 1) or the
-  // empty nest (slot 0), reached without a key or a map look-up.
-  std::vector<const SeparatorList*> byTopState;
-  // For mapBase's schema and settings no pattern is expanded and at most
-  // one level is ever visible, so the top state alone finds the list.
-  bool topStateDecides = false;
-  std::size_t visibleLevels = 0;  // then: 0 (one list for every nest) or 1
-};
 
 // Distinct nest tops are few; the bound keeps a schema that wanders through
 // many states from holding lists for all of them.
@@ -132,7 +92,7 @@ const SeparatorList* ListInSlot(const SeparatorCache& cache, std::int64_t slot) 
 bool IsActive(const EngineState& s, const EventStatement& e) {
   if (e.scope == "g") return true;
   if (e.scope != "l" && s.settings.separators_are_global) return true;
-  return NestPatternMatches(e.nest);
+  return NestPatternMatches(s.nest, e.nest);
 }
 
 void AddToBuckets(SeparatorList& list, std::uint16_t index) {
@@ -179,11 +139,6 @@ void Rebuild(const EngineState& s, SeparatorList& list, const SeparatorSources& 
   }
 }
 
-SeparatorCache& Cache() {
-  thread_local SeparatorCache cache;
-  return cache;
-}
-
 }  // namespace
 
 const std::string& PatternOf(const EventStatement& statement, std::string& buffer) {
@@ -192,7 +147,7 @@ const std::string& PatternOf(const EventStatement& statement, std::string& buffe
   return buffer;
 }
 
-bool SeparatorsNeedExpansion() { return Sources(Cache().sources, State().schema).anyExpanded; }
+bool SeparatorsNeedExpansion(const EngineState& s) { return Sources(CachesOf(s).separators.sources, s.schema).anyExpanded; }
 
 // The list kept for the current top state when that alone decides it; null
 // when the full look-up must answer.
@@ -206,9 +161,8 @@ const SeparatorList* ListOfTopState(const EngineState& s, const SeparatorCache& 
   return ListInSlot(cache, TopStateSlot(1, s.nest.top()));
 }
 
-const SeparatorList& ActiveSeparators() {
-  SeparatorCache& cache = Cache();
-  const EngineState& s = State();
+const SeparatorList& ActiveSeparators(const EngineState& s) {
+  SeparatorCache& cache = CachesOf(s).separators;
   if (const SeparatorList* list = ListOfTopState(s, cache)) {
     cache.current = list;
     cache.built.statementCount = -1;  // the key no longer describes current

@@ -95,7 +95,7 @@ void ClassifyWord(EngineState& s) {
       comparedText = &lowered;
     }
     const std::string& compared = *comparedText;
-    if (IsKeyword(compared)) {
+    if (IsKeyword(s, compared)) {
       c.tokenType = kKeyword;
       if (s.flags.debug) Trace("TZ: KEYWORD=`" + compared + "`");
       ApplyTokenCase(c.tokenText, s.settings.tz_keyword_case);
@@ -222,7 +222,7 @@ void Scan(EngineState& s) {
       return;
     }
     const bool firstLookup = separators == nullptr;
-    if (firstLookup) separators = &ActiveSeparators();
+    if (firstLookup) separators = &ActiveSeparators(s);
     // Most characters start no separator: their empty bucket is seen here.
     const std::int32_t match = separators->byFirstByte[static_cast<unsigned char>(character)].empty()
                                    ? -1

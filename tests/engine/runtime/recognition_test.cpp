@@ -84,8 +84,8 @@ TEST_F(RecognitionTest, NestPatternIsComparedWithTheTopOfTheNest) {
   EXPECT_NE(Recognise(";", "s"), Q{"deep"});
   SetNest({kRoot, kRoot, paren});
   EXPECT_EQ(Recognise(";", "s"), Q{"deep"});
-  EXPECT_TRUE(NestPatternMatches({kAny, paren}));
-  EXPECT_FALSE(NestPatternMatches({kAny, kAny, kAny, paren}));
+  EXPECT_TRUE(NestPatternMatches(State().nest, {kAny, paren}));
+  EXPECT_FALSE(NestPatternMatches(State().nest, {kAny, kAny, kAny, paren}));
   EXPECT_EQ(NestNames(), "-r\n-r\nparen\n");
   EXPECT_EQ(NestLine(), "-r -r paren ");
 }

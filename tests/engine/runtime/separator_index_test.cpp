@@ -20,7 +20,7 @@ std::int32_t StatementOfFirstMatch(const std::string& text, std::size_t at) {
     const EventStatement& e = s.schema.statements[n];
     if (e.pattern.empty() || e.eventType != "s") continue;
     const bool active = e.scope == "g" || (e.scope != "l" && s.settings.separators_are_global) ||
-                        NestPatternMatches(e.nest);
+                        NestPatternMatches(s.nest, e.nest);
     if (!active) continue;
     const std::string separator = exact ? e.pattern : LowerCase(e.pattern);
     if (std::find(seen.begin(), seen.end(), separator) != seen.end()) continue;
@@ -55,7 +55,7 @@ TEST_F(SeparatorIndexTest, MatchesEqualTheStatementOrderScan) {
     for (std::size_t p = 0, length = 1 + pick(12); p < length; ++p) text += pieces[pick(pieces.size())];
     for (int nests = 0; nests < 3; ++nests) {
       SetNest(nests == 0 ? std::vector<std::int32_t>{kRoot} : std::vector<std::int32_t>{kRoot, states[pick(2)]});
-      const SeparatorList& list = ActiveSeparators();
+      const SeparatorList& list = ActiveSeparators(State());
       for (std::size_t at = 0; at < text.size(); ++at) {
         const std::int32_t index = MatchSeparator(list, text, at);
         const std::int32_t statement = index < 0 ? 0 : list.entries[static_cast<std::size_t>(index)].statement;

@@ -30,9 +30,9 @@ TEST_F(StatementIndexTest, CandidatesEqualTheTypeTestInCompiledOrder) {
     for (int k = 0, count = 1 + static_cast<int>(random() % 30); k < count; ++k)
       AddStatement({kRoot}, "", types[random() % types.size()]);
     for (const std::string& tokenType : types) {
-      ASSERT_EQ(CandidateStatements(tokenType), StatementsPassingTheTypeTest(tokenType))
+      ASSERT_EQ(CandidateStatements(State(), tokenType), StatementsPassingTheTypeTest(tokenType))
           << "round " << round << " type " << tokenType;
-      ASSERT_EQ(CandidateStatements(tokenType), StatementsPassingTheTypeTest(tokenType));  // cached answer
+      ASSERT_EQ(CandidateStatements(State(), tokenType), StatementsPassingTheTypeTest(tokenType));  // cached answer
     }
   }
 }
