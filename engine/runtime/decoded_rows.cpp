@@ -77,8 +77,11 @@ void DecodedRows::DecodeRowsOf(const EngineState& s, std::int32_t n) {
   rows.first = e.firstAction;
   rows.last = e.lastAction;
   rows.count = e.lastAction - e.firstAction + 1;
+  bool tokenKept = true;  // no row before `a` changes the token or raises an event
   for (std::int32_t a = e.firstAction; a <= e.lastAction; ++a) {
     const RowOp row = Decoded(s, a);
+    if (row == RowOp::RaiseToken && a == e.lastAction && tokenKept) rows.raisesInPlace = true;
+    if (row == RowOp::ChangeTokenCase || row == RowOp::General || row == RowOp::RaiseToken) tokenKept = false;
     if (row != RowOp::OutputToken && row != RowOp::OutputLiteral && row != RowOp::ChangeTokenCase &&
         row != RowOp::Nothing)
       rows.plain = false;
@@ -86,7 +89,7 @@ void DecodedRows::DecodeRowsOf(const EngineState& s, std::int32_t n) {
     rows.noEvents = false;
     if (row != RowOp::RaiseToken) rows.otherEvents = true;
   }
-  rows.deferrable = rows.noEvents && rows.count <= kMaxQueue;
+  rows.deferrable = (rows.noEvents || (rows.raisesInPlace && !rows.otherEvents)) && rows.count <= kMaxQueue;
 }
 
 DecodedRows& CurrentDecodedRows(const EngineState& s) {

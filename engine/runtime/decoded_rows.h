@@ -39,8 +39,13 @@ struct StatementRows {
   // can fail, shift the nest or end the text, so all may run without a
   // look at the gate between them when output goes straight into the result.
   bool plain = true;
-  // No raised event and few enough rows for an empty queue: recognised with
-  // the queue empty, the rows may run straight from the table.
+  // The last row raises the token again and no row before it raises an
+  // event or changes the token's case: the raise may recognise the token in
+  // place, since the token is still the one that the raise would carry.
+  bool raisesInPlace = false;
+  // No raised event (or one raised in place) and few enough rows for an
+  // empty queue: recognised with the queue empty, the rows may run straight
+  // from the table.
   bool deferrable = false;
   std::int32_t first = 0;  // its rows, first to last; first 0: none
   std::int32_t last = 0;

@@ -304,9 +304,14 @@ class FastTextSteps {
     QueueRows(t.first, t.last);
   }
 
+  // Rows of a statement, last to first; a row raising the token again is
+  // completed with the token now.
   void QueueRows(std::int32_t first, std::int32_t last) {
     auto& entries = s_.queue.entries;
-    for (std::int32_t a = last; a >= first; --a) entries.push_back(QueueEntry{a, -1});
+    for (std::int32_t a = last; a >= first; --a) {
+      if (rows_->op(a) == RowOp::RaiseToken) QueueRaisedToken(a);
+      else entries.push_back(QueueEntry{a, -1});
+    }
   }
 
   // The pending rows, as proc_Queue would run them off the queue: a gate
@@ -326,7 +331,9 @@ class FastTextSteps {
       return;
     }
     for (std::int32_t a = e.first; a <= e.last; ++a) {
-      if (!RowRunsFast(a, rows_->op(a)) || GateDue()) {
+      const RowOp op = rows_->op(a);
+      if (op == RowOp::RaiseToken && e.raisesInPlace && !GateDue()) return RaiseInPlace();
+      if (!RowRunsFast(a, op) || GateDue()) {
         QueueRows(a, e.last);
         return GeneralQueue();
       }
@@ -334,6 +341,16 @@ class FastTextSteps {
       RunRow(a);
     }
     if (GateDue()) GateNow();
+  }
+
+  // The last pending row raises the token again: the token, unchanged since
+  // it was recognised, is recognised once more where it is, as the raised
+  // copy would have been when it came off the queue; the queue then runs on.
+  void RaiseInPlace() {
+    s_.queue.lastTakenAction = 0;  // as for a record of the engine's own
+    Recognise();
+    if (GateDue() && GateNow()) return;
+    RunQueue();
   }
 
   // The rest of a pass through the general routines, from the token on.
@@ -700,13 +717,8 @@ class FastTextSteps {
       }
       if (!t.otherEvents && QueueHasRoom(s_.queue, static_cast<std::size_t>(t.count))) {
         ++s_.stats.dialogNumber;
-        // Last to first, so that the first runs first.
-        auto& entries = s_.queue.entries;
-        for (std::int32_t a = t.last; a >= t.first; --a) {
-          if (rows_->op(a) == RowOp::RaiseToken) QueueRaisedToken(a);
-          else entries.push_back(QueueEntry{a, -1});
-        }
-        const auto count = static_cast<std::int32_t>(entries.size());
+        QueueRows(t.first, t.last);
+        const auto count = static_cast<std::int32_t>(s_.queue.entries.size());
         if (count > s_.stats.maxQueue) s_.stats.maxQueue = count;
         return;
       }
