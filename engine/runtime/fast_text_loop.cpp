@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,6 +113,17 @@ class FastTextSteps {
   };
   static constexpr std::size_t kStopTables = 8;
   std::array<StopTable, kStopTables> stopTables_;
+  // The separator list and stop table of each top state met, while the lists
+  // follow the top state alone (epoch not 0): a state shift swaps them in
+  // without a look-up. Each top state has a stop table of its own.
+  struct TopSeparators {
+    const SeparatorList* list = nullptr;
+    std::unique_ptr<StopTable> table;
+  };
+  std::vector<TopSeparators> separatorsByTop_;
+  std::uint64_t separatorsEpoch_ = 0;
+  bool separatorsNative_ = false;   // the settings the stop tables were made for
+  bool separatorsStrings_ = false;
   const std::uint8_t* stop_ = nullptr;
 
   // Settings the per-token path reads; they change only through the
@@ -217,6 +229,7 @@ class FastTextSteps {
   bool Refresh() {
     CloseResult();  // closed already; the echo read below decides whether one opens
     separators_ = nullptr;
+    CheckTopSeparators();
     const RunFlags& f = s_.flags;
     const Settings& settings = s_.settings;
     if (countdown_ <= 0) countdown_ = kGatesPerYield;
@@ -525,14 +538,53 @@ class FastTextSteps {
   // --- the token (FindToken) ---
 
   void FetchSeparators() {
-    separators_ = &ActiveSeparators(s_);
     separatorsNest_ = s_.nest.generation;
+    const std::int32_t top = s_.nest.top();
+    const auto at = static_cast<std::size_t>(top);
+    if (top >= 0 && at < separatorsByTop_.size() && separatorsByTop_[at].list != nullptr) {
+      separators_ = separatorsByTop_[at].list;
+      stop_ = separatorsByTop_[at].table->bits.data();
+      return;
+    }
+    separators_ = &ActiveSeparators(s_);
+    const std::uint64_t epoch = TopStateListsEpoch(s_);
+    if (epoch != separatorsEpoch_) ForgetTopSeparators(epoch);
+    if (epoch == 0 || top < 0 || top > kMaxStates) {
+      // Stamps step by 2^32, so these bits tell recent lists apart.
+      StopTable& table = stopTables_[(separators_->stamp >> 32) % kStopTables];
+      FillStopTable(table);
+      stop_ = table.bits.data();
+      return;
+    }
+    if (at >= separatorsByTop_.size()) separatorsByTop_.resize(at + 1);
+    TopSeparators& kept = separatorsByTop_[at];
+    kept.list = separators_;
+    if (kept.table == nullptr) kept.table = std::make_unique<StopTable>();
+    FillStopTable(*kept.table);
+    stop_ = kept.table->bits.data();
+  }
+
+  void ForgetTopSeparators(std::uint64_t epoch) {
+    separatorsByTop_.clear();
+    separatorsEpoch_ = epoch;
+    separatorsNative_ = s_.settings.native_separators;
+    separatorsStrings_ = s_.settings.recongnize_strings;
+  }
+
+  // The per-top lists stay while the lists they came from do and the stop
+  // tables' settings stand: after the general routines or the host ran.
+  void CheckTopSeparators() {
+    const std::uint64_t epoch = separatorsByTop_.empty() ? 0 : TopStateListsEpoch(s_);
+    if (epoch != separatorsEpoch_ || separatorsNative_ != s_.settings.native_separators ||
+        separatorsStrings_ != s_.settings.recongnize_strings)
+      ForgetTopSeparators(epoch);
+  }
+
+  // The stop table of separators_ under the current settings.
+  void FillStopTable(StopTable& table) {
     const bool native = s_.settings.native_separators;
     const bool strings = s_.settings.recongnize_strings;
     const std::uint64_t stamp = separators_->stamp;
-    // Stamps step by 2^32, so these bits tell recent lists apart.
-    StopTable& table = stopTables_[(stamp >> 32) % kStopTables];
-    stop_ = table.bits.data();
     if (table.stamp == stamp && table.native == native && table.strings == strings) return;
     table.stamp = stamp;
     table.native = native;

@@ -161,6 +161,11 @@ const SeparatorList* ListOfTopState(const EngineState& s, const SeparatorCache& 
   return ListInSlot(cache, TopStateSlot(1, s.nest.top()));
 }
 
+std::uint64_t TopStateListsEpoch(const EngineState& s) {
+  const SeparatorCache& cache = CachesOf(s).separators;
+  return ListOfTopState(s, cache) != nullptr ? cache.epoch : 0;
+}
+
 const SeparatorList& ActiveSeparators(const EngineState& s) {
   SeparatorCache& cache = CachesOf(s).separators;
   if (const SeparatorList* list = ListOfTopState(s, cache)) {
@@ -191,6 +196,7 @@ const SeparatorList& ActiveSeparators(const EngineState& s) {
       TopStateSlot(cache.built.visibleDepth, cache.built.visibleDepth == 0 ? -1 : cache.built.nestTop[0]);
   if (!MapBaseHolds(s, sources, cache.mapBase) || cache.byTop.size() >= kMaxCachedTops) {
     cache.byTop.clear();
+    cache.epoch = NewStamp();
     byState.clear();
     cache.mapBase = cache.built;
     const std::size_t deepest = cache.mapBase.global ? sources.deepestLocal : sources.deepestNonGlobal;

@@ -77,10 +77,16 @@ struct SeparatorCache {
   // one level is ever visible, so the top state alone finds the list.
   bool topStateDecides = false;
   std::size_t visibleLevels = 0;  // then: 0 (one list for every nest) or 1
+  std::uint64_t epoch = NewStamp();  // new whenever the lists in byTop are dropped
 };
 
 // The list for the current schema, nest and settings.
 const SeparatorList& ActiveSeparators(const EngineState& s);
+// While the current nest's list is the one kept for its top state alone, a
+// value that stays the same as long as the lists kept per top state do (a
+// list handed out for a top state then stays valid and right for that state);
+// 0 otherwise.
+std::uint64_t TopStateListsEpoch(const EngineState& s);
 // Index of the first entry that matches text at offset at (0-based), or -1.
 std::int32_t MatchSeparator(const SeparatorList& list, std::string_view text, std::size_t at);
 // True when some separator pattern is expanded at every use, so that no
