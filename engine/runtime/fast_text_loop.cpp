@@ -20,6 +20,7 @@
 #include "engine/runtime/keyword_index.h"
 #include "engine/runtime/operand_mode.h"
 #include "engine/runtime/recognition.h"
+#include "engine/runtime/result_window.h"
 #include "engine/runtime/separator_index.h"
 #include "engine/runtime/runtime_caches.h"
 #include "engine/runtime/statement_index.h"
@@ -38,10 +39,6 @@ using namespace std::string_view_literals;
 constexpr int kGatesPerYield = 2048;
 // A scan over a long run of plain characters yields at least this often.
 constexpr std::size_t kCharactersPerYield = 1024;
-// The result's open window (see OpenResult) starts small, since the loop may
-// leave it again soon, and doubles up to a size that stays in the cache.
-constexpr std::size_t kFirstWindow = 1024;
-constexpr std::size_t kLastWindow = 65536;
 
 // What a character may start, as the scan asks it: a string literal, a
 // separator, a native separator; zero for a character that continues a word.
@@ -53,7 +50,7 @@ bool IsTypeCharacter(char c) { return std::string_view("$@%&!#").find(c) != std:
 
 class FastTextSteps {
  public:
-  explicit FastTextSteps(EngineState& s) : s_(s), c_(s.cursor) {}
+  explicit FastTextSteps(EngineState& s) : s_(s), c_(s.cursor), result_(s.output.resultText) {}
 
   // False when the fast path does not apply at all.
   bool Applies() { return Refresh(); }
@@ -85,19 +82,11 @@ class FastTextSteps {
   std::int32_t pending_ = 0;  // the statement, or 0 for none
 
   bool yielded_ = false;      // the host ran during the scan of this token
-  bool consoleEcho_ = false;    // "&" also writes to a bound console
-  bool echoEachPiece_ = false;  // web mode encodes each piece on its own: no window
   DecodedRows* rows_ = nullptr;
   TokenDispatch* dispatch_ = nullptr;
   int countdown_ = kGatesPerYield;
 
-  // The result text's open window: while out_ is set, the result is
-  // lengthened past what was written and Emit copies into [out_, outEnd_)
-  // without a call; CloseResult cuts it back before anything else reads it.
-  char* out_ = nullptr;
-  char* outEnd_ = nullptr;
-  std::size_t windowStart_ = 0;  // where the open window starts in the result
-  std::size_t window_ = kFirstWindow;
+  ResultWindow result_;
 
   const SeparatorList* separators_ = nullptr;  // null: look it up again
   std::uint64_t separatorsNest_ = 0;           // the nest generation it was looked up for
@@ -151,36 +140,7 @@ class FastTextSteps {
   // texts and the result as long as what was written.
   void Leave() {
     Store();
-    CloseResult();
-  }
-
-  void CloseResult() {
-    if (out_ == nullptr) return;
-    std::string& result = s_.output.resultText;
-    const std::size_t written = static_cast<std::size_t>(out_ - result.data());
-    // What the window took is echoed as one piece: the same bytes as its
-    // texts one by one.
-    if (consoleEcho_) EchoResult(std::string_view(result).substr(windowStart_, written - windowStart_));
-    result.resize(written);
-    out_ = nullptr;
-    outEnd_ = nullptr;
-    window_ = kFirstWindow;
-  }
-
-  // Opens a window of at least `size` bytes. It stays within the reserved
-  // room when that suffices, so the result grows where appending would
-  // have grown it.
-  void OpenResult(std::size_t size) {
-    CloseResult();
-    std::string& result = s_.output.resultText;
-    const std::size_t used = result.size();
-    const std::size_t room = result.capacity() - used;
-    const std::size_t window = std::max(size, std::min(window_, room));
-    if (window_ < kLastWindow) window_ *= 2;
-    result.resize(used + window);
-    windowStart_ = used;
-    out_ = result.data() + used;
-    outEnd_ = out_ + window;
+    result_.Close();
   }
 
   // Makes the cursor hold the token as texts: before anything else reads it.
@@ -227,7 +187,7 @@ class FastTextSteps {
   // Checked again after every call of the general routines and every yield
   // to the host, which may have changed anything.
   bool Refresh() {
-    CloseResult();  // closed already; the echo read below decides whether one opens
+    result_.Close();  // closed already; the echo read below decides whether one opens
     separators_ = nullptr;
     CheckTopSeparators();
     const RunFlags& f = s_.flags;
@@ -240,8 +200,9 @@ class FastTextSteps {
     rows_ = &CurrentDecodedRows(s_);
     dispatch_ = &CachesOf(s_).dispatch;
     const OutputBinding& out = s_.output;
-    consoleEcho_ = settings.output_text_to_console && (out.desktopMode ? out.console != nullptr : out.web != nullptr);
-    echoEachPiece_ = consoleEcho_ && !out.desktopMode && !settings.block_html_encoding;
+    const bool consoleEcho =
+        settings.output_text_to_console && (out.desktopMode ? out.console != nullptr : out.web != nullptr);
+    result_.SetEcho(consoleEcho, consoleEcho && !out.desktopMode && !settings.block_html_encoding);
     keywords_ = &CurrentKeywordSet(s_);
     keywordsOn_ = settings.p_keywords_enabled;
     keywordExact_ = settings.keyword_case_sensetive;
@@ -282,7 +243,7 @@ class FastTextSteps {
       else if (!s_.queue.entries.empty()) RunQueue();
       if (s_.flags.endOfText || !allowed_) return RestOfPass();
       if (!ReadToken()) {
-        CloseResult();
+        result_.Close();
         FindToken("");
         stored_ = true;
         kind_ = TokenKindOf(c_.tokenType);
@@ -444,9 +405,9 @@ class FastTextSteps {
   [[gnu::always_inline]] void RunPlainRow(std::int32_t action) {
     switch (rows_->op(action)) {
       case RowOp::OutputToken:
-        return Emit(TokenText());
+        return result_.Emit(TokenText());
       case RowOp::OutputLiteral:
-        return Emit(s_.schema.actions[static_cast<std::size_t>(action)].operand1);
+        return result_.Emit(s_.schema.actions[static_cast<std::size_t>(action)].operand1);
       default:
         return RunRow(action);
     }
@@ -460,10 +421,10 @@ class FastTextSteps {
         StateShift(s_, row);
         break;
       case RowOp::OutputToken:
-        Emit(TokenText());
+        result_.Emit(TokenText());
         break;
       case RowOp::OutputLiteral:
-        Emit(row.operand1);
+        result_.Emit(row.operand1);
         break;
       case RowOp::ChangeTokenCase:
         if (OfTheToken(row) && ChangeCaseOfPiece(row.actionType[0] == 'U')) break;
@@ -478,47 +439,6 @@ class FastTextSteps {
       case RowOp::General:
       case RowOp::RaiseToken:
         break;
-    }
-  }
-
-  // "&" straight into the result (RunsFast saw no stream and no pending break).
-  // Inlined: as a call, saving and restoring registers cost more than the copy.
-  // With the console echo encoded piece by piece, no window is ever open,
-  // so that every text takes the slow way.
-  [[gnu::always_inline]] void Emit(std::string_view text) {
-    const std::size_t n = text.size();
-    if (static_cast<std::size_t>(outEnd_ - out_) < n) return EmitSlow(text);
-    CopyShort(out_, text.data(), n);
-    out_ += n;
-  }
-
-  [[gnu::noinline]] void EmitSlow(std::string_view text) {
-    if (echoEachPiece_) {
-      EchoResult(text);
-      s_.output.resultText.append(text);
-      return;
-    }
-    OpenResult(text.size());
-    CopyShort(out_, text.data(), text.size());
-    out_ += text.size();
-  }
-
-  // Most tokens are a few bytes: two overlapping fixed-size copies need no call.
-  static void CopyShort(char* to, const char* from, std::size_t n) {
-    if (n >= 8) {
-      if (n > 16) {
-        std::memcpy(to, from, n);
-      } else {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-      }
-    } else if (n >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-      to[0] = from[0];
-      to[n / 2] = from[n / 2];
-      to[n - 1] = from[n - 1];
     }
   }
 
@@ -602,7 +522,7 @@ class FastTextSteps {
   // the tokenizer's does, unless the host asked for traces; whatever else the
   // host changed is looked at once the token is read.
   bool ScanYield() {
-    CloseResult();
+    result_.Close();
     c_.tokenText.clear();
     c_.tokenType.clear();
     stored_ = true;
