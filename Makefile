@@ -17,7 +17,9 @@ build: configure
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# Builds only the runner (and the engine it links), then converts the example.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tralvex_cli
 	bash scripts/demo.sh $(BUILD)
 
 bench: build
