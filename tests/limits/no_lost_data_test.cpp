@@ -5,6 +5,7 @@
 // tests run alike for every user.
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "common/file_io.h"
@@ -43,51 +44,54 @@ class NoLostData : public EngineRun {
   }
 };
 
-TEST_F(NoLostData, AReadOnlyResultFolderKeepsThePreviousResult) {
-  TempFolder dir;
-  PrepareUnit(dir.path());
-  const std::string result = dir / "RESULT_FILES/source.txt";
-  Compile("-r  .w  :\"new result\"" + kCrLf + "-  .eot  .end" + kCrLf);
-  FaultyFileSystem readOnly;
-  readOnly.Fail(FileOp::Open, EACCES, 1, FaultyFileSystem::kEveryTime, ".tralvex-");
-  engine.Go(dir / "source.txt", "", "Y", "Y");
-  EXPECT_TRUE(ConsoleHas("WRITING TO DISK: " + result + kCrLf));
-  EXPECT_TRUE(ConsoleHas(WritingFailure(75, "Path/File access error", result, "when opening a file "))) << console.text;
-  EXPECT_EQ(read_f(result), kOldResult);
-  EXPECT_EQ(EntriesIn(dir / "RESULT_FILES"), 1u);
-  EXPECT_TRUE(Stopped());
-}
+// One way for the result's write to fail, and the report it must end with.
+struct WriteFault {
+  const char* name;
+  std::string statements;  // the schema proper
+  FileOp op;
+  int error;
+  int times;
+  const char* pathPart;  // the calls that fail: those whose path holds it
+  int number;
+  const char* description;
+  const char* step;  // the step of write_f that the report names
+};
 
-TEST_F(NoLostData, AFullFileSystemKeepsThePreviousResult) {
-  TempFolder dir;
-  PrepareUnit(dir.path());
-  const std::string result = dir / "RESULT_FILES/source.txt";
-  Compile("-r  .w  :\"\\e100000.y,\"" + kCrLf + "-  .eot  .end" + kCrLf);
-  FaultyFileSystem full;
-  full.Fail(FileOp::Write, ENOSPC, 1, FaultyFileSystem::kEveryTime);
-  engine.Go(dir / "source.txt", "", "Y", "Y");
-  EXPECT_TRUE(ConsoleHas(WritingFailure(61, "Disk full", result, "when writing a file "))) << console.text;
-  EXPECT_EQ(read_f(result), kOldResult);
-  EXPECT_EQ(EntriesIn(dir / "RESULT_FILES"), 1u);
-  EXPECT_TRUE(Stopped());
-}
+// The rename over the old result is the last step: the new result is then
+// complete beside the old one, and the temporary goes while the old one stays.
+const WriteFault kWriteFaults[] = {
+    {"ReadOnlyResultFolder", "-r  .w  :\"new result\"" + kCrLf + "-  .eot  .end" + kCrLf, FileOp::Open, EACCES,
+     FaultyFileSystem::kEveryTime, ".tralvex-", 75, "Path/File access error", "when opening a file "},
+    {"FullFileSystem", "-r  .w  :\"\\e100000.y,\"" + kCrLf + "-  .eot  .end" + kCrLf, FileOp::Write, ENOSPC,
+     FaultyFileSystem::kEveryTime, "", 61, "Disk full", "when writing a file "},
+    {"FailedRename", "-r  .w  :\"new result\"" + kCrLf + "-  .eot  .end" + kCrLf, FileOp::Rename, EACCES, 1, "", 75,
+     "Path/File access error", "when deleting before writing to file "},
+};
 
-// The new result is complete beside the old one when the last step, the
-// rename over it, fails: the temporary goes and the old result stays.
-TEST_F(NoLostData, AFailedRenameKeepsThePreviousResult) {
+void PrintTo(const WriteFault& fault, std::ostream* out) { *out << fault.name; }
+
+class NoLostDataOnWriteFault : public NoLostData, public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(NoLostDataOnWriteFault, KeepsThePreviousResultAndStops) {
+  const WriteFault& fault = GetParam();
   TempFolder dir;
   PrepareUnit(dir.path());
   const std::string result = dir / "RESULT_FILES/source.txt";
-  Compile("-r  .w  :\"new result\"" + kCrLf + "-  .eot  .end" + kCrLf);
+  Compile(fault.statements);
   FaultyFileSystem files;
-  files.Fail(FileOp::Rename, EACCES);
+  files.Fail(fault.op, fault.error, 1, fault.times, fault.pathPart);
   engine.Go(dir / "source.txt", "", "Y", "Y");
-  EXPECT_TRUE(ConsoleHas(WritingFailure(75, "Path/File access error", result, "when deleting before writing to file ")))
-      << console.text;
+  EXPECT_GE(files.failures(), 1);
+  EXPECT_TRUE(ConsoleHas("WRITING TO DISK: " + result + kCrLf)) << console.text;
+  EXPECT_TRUE(ConsoleHas(WritingFailure(fault.number, fault.description, result, fault.step))) << console.text;
   EXPECT_EQ(read_f(result), kOldResult);
   EXPECT_EQ(EntriesIn(dir / "RESULT_FILES"), 1u);
+  EXPECT_EQ(engine.FailureReportCount(), 1) << console.text;
   EXPECT_TRUE(Stopped());
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, NoLostDataOnWriteFault, ::testing::ValuesIn(kWriteFaults),
+                         [](const ::testing::TestParamInfo<WriteFault>& info) { return std::string(info.param.name); });
 
 // A schema's SAVE that does not fit is refused with an error text and the
 // run goes on; nothing of the failed file stays behind to fill the disk.

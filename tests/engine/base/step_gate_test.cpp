@@ -15,6 +15,9 @@ namespace {
 
 using testing::ScriptedHost;
 
+// The engine lets the host run its events at most once per this interval.
+constexpr auto kHostYieldInterval = std::chrono::milliseconds(5);
+
 // The flags are driven through the public operations, from inside the
 // host's event processing, as the workbench does while a run waits.
 class StepGateTest : public ::testing::Test {
@@ -94,10 +97,14 @@ TEST_F(StepGateTest, WithoutAHostNothingCanResumeSoTheEngineRunsOn) {
 TEST_F(StepGateTest, YieldIsThrottled) {
   ScriptedHost host;
   Bind(host);
-  for (int i = 0; i < 6400; ++i) Yield();
   // At most one host call per clock check (every 64 calls), and only after
-  // the interval has passed.
+  // the interval has passed: over the time the calls took, no more calls
+  // than intervals have passed, plus the first.
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 6400; ++i) Yield();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_LE(host.eventCalls, 100);
+  EXPECT_LE(host.eventCalls, 1 + elapsed / kHostYieldInterval) << "in " << elapsed.count() << " ns";
   const int before = host.eventCalls;
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   for (int i = 0; i < 64; ++i) Yield();

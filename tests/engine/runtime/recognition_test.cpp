@@ -29,7 +29,12 @@ class RecognitionTest : public RuntimeFixture {
     AddStatement(std::move(nest), pattern, type, {Act("&", name)});
   }
 
+  // A last statement for any token in any state, so that a token that the
+  // statements before it must not take gives exactly this answer.
+  void AnswerTheRest() { Answer("unmatched", "", "a", {kAny}); }
+
   using Q = std::vector<std::string>;
+  const Q unmatched{"unmatched"};
 };
 
 TEST_F(RecognitionTest, FirstMatchingStatementInCompiledOrderWins) {
@@ -65,11 +70,13 @@ TEST_F(RecognitionTest, AnyEventDoesNotTakeFailureTokens) {
 
 TEST_F(RecognitionTest, PatternComparisonFollowsTheCaseSwitchOfTheTokenType) {
   Answer("begin", "Begin", "w");
-  EXPECT_NE(Recognise("BEGIN", "w"), Q{"begin"});
+  Answer("Str", "\"A\"", "str");
+  AnswerTheRest();
+  EXPECT_EQ(Recognise("BEGIN", "w"), unmatched);
   State().settings.word_case_sensetive = false;
   EXPECT_EQ(Recognise("BEGIN", "w"), Q{"begin"});
-  Answer("Str", "\"A\"", "str");
-  EXPECT_EQ(Recognise("\"a\"", "str").size(), 1u);  // other types compare exactly
+  EXPECT_EQ(Recognise("\"a\"", "str"), unmatched);  // other types compare exactly
+  EXPECT_EQ(Recognise("\"A\"", "str"), Q{"Str"});
   EXPECT_EQ(State().cursor.tokenType, "str");
 }
 
@@ -78,10 +85,11 @@ TEST_F(RecognitionTest, NestPatternIsComparedWithTheTopOfTheNest) {
   Answer("root-w", "", "w", {kRoot});
   Answer("paren-w", "", "w", {paren});
   Answer("deep", "", "s", {kRoot, kAny, paren});
+  AnswerTheRest();
   EXPECT_EQ(Recognise("b", "w"), Q{"root-w"});
   SetNest({kRoot, paren});
   EXPECT_EQ(Recognise("b", "w"), Q{"paren-w"});
-  EXPECT_NE(Recognise(";", "s"), Q{"deep"});
+  EXPECT_EQ(Recognise(";", "s"), unmatched);
   SetNest({kRoot, kRoot, paren});
   EXPECT_EQ(Recognise(";", "s"), Q{"deep"});
   EXPECT_TRUE(NestPatternMatches(State().nest, {kAny, paren}));
@@ -92,24 +100,26 @@ TEST_F(RecognitionTest, NestPatternIsComparedWithTheTopOfTheNest) {
 
 TEST_F(RecognitionTest, WordListedInVariable) {
   Answer("listed", "names", "l");
+  AnswerTheRest();
   SetVariable("names", "alpha\nbeta\n");
   EXPECT_EQ(Recognise("beta", "w"), Q{"listed"});
   EXPECT_EQ(Recognise("alpha", "id"), Q{"listed"});
-  EXPECT_NE(Recognise("beta", "s"), Q{"listed"});
-  EXPECT_NE(Recognise("bet", "w"), Q{"listed"});
+  EXPECT_EQ(Recognise("beta", "s"), unmatched);
+  EXPECT_EQ(Recognise("bet", "w"), unmatched);
   SetVariable("names", "alpha\nbeta");
-  EXPECT_NE(Recognise("beta", "w"), Q{"listed"});
+  EXPECT_EQ(Recognise("beta", "w"), unmatched);
 }
 
 TEST_F(RecognitionTest, LookupTableKeySetsTheLookupEntry) {
   Answer("found", "dict", "?");
+  AnswerTheRest();
   SetVariable("dict", "\r\ndog chien\r\ncat chat");
   EXPECT_EQ(Recognise("cat", "w"), Q{"found"});
   EXPECT_EQ(GetVariable("p_string"), "chat");
-  EXPECT_NE(Recognise("cow", "w"), Q{"found"});
+  EXPECT_EQ(Recognise("cow", "w"), unmatched);
   EXPECT_EQ(State().vars.lookupPosition, 0);
   EXPECT_EQ(GetVariable("p_string"), "");
-  EXPECT_NE(Recognise("dog", "s"), Q{"found"});  // separators are never keys
+  EXPECT_EQ(Recognise("dog", "s"), unmatched);  // separators are never keys
 }
 
 TEST_F(RecognitionTest, ActionsComeOffTheQueueInWrittenOrder) {
