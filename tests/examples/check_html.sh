@@ -8,13 +8,19 @@ set -euo pipefail
 
 command -v xmllint > /dev/null || { echo "FAIL: xmllint is missing (Debian package libxml2-utils)" >&2; exit 1; }
 
+# HTML's void elements (<img ...>, <hr>, <br>) have no end tag; for the
+# XML check they are written as the empty elements they are.
+void_elements_closed() {
+  sed -E 's#<(area|base|br|col|embed|hr|img|input|link|meta|source|track|wbr)((\s[^>]*[^/>])?)\s*>#<\1\2/>#gI'
+}
+
 failed=0
 for file in "$@"; do
   report=$(xmllint --html --noout "$file" 2>&1) || true
   if grep -qi '<html' "$file"; then
-    report+=$(xmllint --noout "$file" 2>&1) || true
+    report+=$(void_elements_closed < "$file" | xmllint --noout - 2>&1) || true
   else
-    report+=$( { echo '<fragment>'; cat "$file"; echo '</fragment>'; } | xmllint --noout - 2>&1) || true
+    report+=$( { echo '<fragment>'; void_elements_closed < "$file"; echo '</fragment>'; } | xmllint --noout - 2>&1) || true
   fi
   if [ -n "$report" ]; then
     echo "FAIL: $file does not parse cleanly:" >&2
