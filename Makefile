@@ -34,7 +34,8 @@ asan: deps
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, $(BUILD)/tralvex_<version>_<arch>.deb, laid out under /usr.
+# The Debian packages, $(BUILD)/<package>_<version>_<arch>.deb (libtralvex1,
+# libtralvex-dev, tralvex, qelm), laid out under /usr.
 package: configure
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr
 	cmake --build $(BUILD) -j $(JOBS) --target package

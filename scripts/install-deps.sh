@@ -13,7 +13,7 @@ packages=(
   libxml2-utils
   parallel rsync
   clang libclang-rt-14-dev
-  scdoc man-db desktop-file-utils shared-mime-info dpkg-dev file
+  scdoc man-db desktop-file-utils shared-mime-info dpkg-dev file lintian
 )
 
 missing=()

@@ -44,17 +44,27 @@ expected=(
   share/tralvex/Examples/help/help_about_help.txt
   share/tralvex/Examples/hello/hello.prj
   share/doc/tralvex/README.md
-  share/doc/tralvex/embedding.md
-  share/man/man1/tralvex.1
+  share/doc/tralvex/docs/embedding.md
+  share/doc/tralvex/copyright
+  share/doc/tralvex/changelog.gz
+  share/doc/libtralvex1/copyright
+  share/doc/libtralvex-dev/copyright
+  share/man/man1/tralvex.1.gz
   "${libdir#"$prefix"/}/cmake/Tralvex/TralvexConfig.cmake"
   "${libdir#"$prefix"/}/cmake/Tralvex/TralvexConfigVersion.cmake"
   "${libdir#"$prefix"/}/pkgconfig/tralvex.pc"
 )
 if [ "$with_qelm" = 1 ]; then
-  expected+=(bin/qelm share/man/man1/qelm.1 share/applications/qelm.desktop
+  expected+=(bin/qelm share/man/man1/qelm.1.gz share/doc/qelm/copyright share/applications/qelm.desktop
              share/icons/hicolor/scalable/apps/qelm.svg share/mime/packages/qelm.xml)
 fi
 for file in "${expected[@]}"; do [ -f "$prefix/$file" ] || fail "$file is not installed"; done
+# The read-me's links into docs/ lead to the installed guides.
+mapfile -t links < <(grep -o '](docs/[^)]*)' "$prefix/share/doc/tralvex/README.md" | sed 's/^](//; s/)$//' | sort -u)
+[ ${#links[@]} -gt 0 ] || fail "README.md links to no guide"
+for link in "${links[@]}"; do
+  [ -f "$prefix/share/doc/tralvex/$link" ] || fail "README.md links to $link, which is not installed beside it"
+done
 installed_headers=$(cd "$prefix/include" && find . -type f | sort)
 public_headers=$(cd "$source/engine/include" && find . -type f | sort)
 [ "$installed_headers" = "$public_headers" ] || fail "installed headers differ from the public ones: $installed_headers"
@@ -98,7 +108,7 @@ fi
 pages=(tralvex)
 [ "$with_qelm" = 1 ] && pages+=(qelm)
 for page in "${pages[@]}"; do
-  file=$prefix/share/man/man1/$page.1
+  file=$prefix/share/man/man1/$page.1.gz
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l -P cat "$file" 2>"$work/man.err") || fail "man -l $page.1"
   [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man warns about $page.1"; }
   grep -q "^NAME" <<<"$out" || fail "$page.1 has no NAME section"
@@ -115,7 +125,13 @@ if [ "$with_qelm" = 1 ]; then
   cp "$prefix/share/mime/packages/qelm.xml" "$work/mime/packages/"
   update-mime-database "$work/mime" 2>"$work/mime.err" || { cat "$work/mime.err"; fail "qelm.xml is refused"; }
   type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$entry")
-  grep -q ":$type:\*\.prj$" "$work/mime/globs2" || fail "no *.prj glob for $type"
+  # Known by content: a project file starts with "schema =" or "source =";
+  # a name pattern would also claim other programs' .prj files.
+  grep -aq "^\[[0-9]*:$type\]" "$work/mime/magic" || fail "no content rule for $type"
+  for start in 'schema =' 'source ='; do
+    grep -aq "$start" "$work/mime/magic" || fail "$type is not known by the start '$start'"
+  done
+  ! grep -q ":$type:" "$work/mime/globs2" || fail "a file name pattern claims every such file for $type"
 fi
 
 # --- the embedding guide's program ----------------------------------------------
