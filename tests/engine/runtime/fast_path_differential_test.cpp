@@ -14,6 +14,7 @@
 
 #include "engine/core/recording_host.h"
 #include "support/console_capture.h"
+#include "support/timeless_console.h"
 
 namespace tralvex {
 namespace {
@@ -91,22 +92,57 @@ std::string Action(Random& random, bool restricted) {
       ".i",  ".I",      ".&&",      ".=v", ":\"[$v]\"", ".n",  "<2,s1", ".+.sv",
       ".-.sv", ".~",    ":\"q\".~", ".T",  ".0",  "=2",    ".=kw.then.if"};
   if (!restricted && Chance(random, 8)) return Pick(random, {"..", "."});
+  // Choosing operations: only one of the two actions after them runs.
+  if (Chance(random, 6)) return Pick(random, {"..?.\"x\"", "..{.kw", "..}.kw", "..<.\"5\"", "..>.\"5\""});
+  if (Chance(random, 3)) return Pick(random, {"<9", ">s1,s2,s1,s2,s1,s2"});  // a shift that fails
   if (!restricted && Chance(random, 12)) return Pick(random, {"+\"u\".zz", "+.zz", "*\"w\".zz"});
   if (Chance(random, 3)) return ".end";
   return Pick(random, kPlain);
 }
 
+// The tokenizer's settings that a schema's commands set.
+const std::vector<const char*> kTokenizerCommands = {"native_separators",      "recognize_numbers",
+                                                     "separators_are_global",  "word_case_sensetive",
+                                                     "keyword_case_sensetive", "separator_case_sensetive"};
+
 std::string Settings(Random& random) {
   std::string lines;
-  for (const char* name : {"native_separators", "recognize_numbers", "separators_are_global", "word_case_sensetive",
-                           "keyword_case_sensetive", "separator_case_sensetive", "output_text_to_console",
-                           "make_indent_at_each_state"})
+  std::vector<const char*> names = kTokenizerCommands;
+  names.insert(names.end(), {"output_text_to_console", "make_indent_at_each_state"});
+  for (const char* name : names)
     if (Chance(random, 30)) lines += std::string("|") + name + (Chance(random, 50) ? ".true" : ".false") + "\r\n";
   return lines;
 }
 
-std::string RandomSchema(Random& random) {
-  std::string schema = "Generated\r\n\\\\\r\n" + Settings(random);
+// Every tokenizer command set, each on (bit set in `bits`) or off.
+std::string TokenizerCommands(unsigned bits) {
+  std::string lines;
+  for (std::size_t i = 0; i < kTokenizerCommands.size(); ++i)
+    lines += std::string("|") + kTokenizerCommands[i] + (((bits >> i) & 1U) != 0 ? ".true" : ".false") + "\r\n";
+  return lines;
+}
+
+// Statements that each bring one hard case in, so that all of them come
+// within the first rounds: a comparison choosing between two actions, a skip
+// mode, a shift that fails, a queue that fills up.
+const std::vector<std::string> kHardCases = {
+    "-  .w  ..?.\"x\"  :\"[x]\"  .&\r\n",
+    "-  .w  .=kw.then.if\r\n-  .s  ..{.kw  .U  .&\r\n",
+    "-  .w  ..}.kw  .&  .L\r\n",
+    "-  .n  ..<.\"5\"  :\"<\"  :\">\"\r\n",
+    "-  .n  ..>.\"5\"  .&  .end\r\n",
+    "-  .w  ..  .&  :\"!\"\r\n",
+    "-  .w  .  .&\r\n",
+    "-  .s  <9\r\n",
+    "-  .w  >s1  <3\r\n",
+    "-  .w  +\"full\".zz\r\n-  full.zz  +\"full\".zz  +\"full\".zz\r\n",
+};
+
+// Bytes that a scan must take as they are, put into the first text.
+const std::string kHardBytes = std::string("! 0 ") + '\0' + " \xff!0";
+
+std::string RandomSchema(Random& random, const std::string& settings, const std::string& first = "") {
+  std::string schema = "Generated\r\n\\\\\r\n" + settings + first;
   const int statements = Between(random, 2, 7);
   for (int n = 0; n < statements; ++n) {
     const bool raising = Chance(random, 20);
@@ -134,35 +170,12 @@ std::string RandomSchema(Random& random) {
 std::string RandomText(Random& random, int most = 60) {
   static const std::vector<std::string> kPieces = {
       "x", "ab", "If", "then", "12", "y7", " ", " ", "\r\n", "(", ")", ";", "==", "=", "*", "\t", "AB", "q",
-      "\"", "\"a\"\"b\"", "n$", "THEN", "\xc3\x89t\xc3\xa9", std::string(70, 'w'), "x7%"};
+      "\"", "\"a\"\"b\"", "n$", "THEN", "\xc3\x89t\xc3\xa9", std::string(70, 'w'), "x7%", "!", "0",
+      std::string(1, '\0'), "\xff", "5"};
   std::string text;
   const int pieces = Between(random, 0, most);
   for (int i = 0; i < pieces; ++i) text += Pick(random, kPieces);
   return text;
-}
-
-// The console without the lines that tell the time.
-std::string Timeless(const std::string& console) {
-  std::string kept;
-  bool skipNext = false;
-  std::size_t from = 0;
-  while (from < console.size()) {
-    std::size_t end = console.find('\n', from);
-    end = end == std::string::npos ? console.size() : end + 1;
-    const std::string line = console.substr(from, end - from);
-    from = end;
-    if (skipNext) {
-      skipNext = false;
-      continue;
-    }
-    if (line.rfind("  Millisecond(s) elapsed", 0) == 0) {
-      skipNext = true;  // the date and time follow
-      continue;
-    }
-    if (line.rfind("STARTING PROJECT-UNIT", 0) == 0) continue;
-    kept += line;
-  }
-  return kept;
 }
 
 struct Outcome {
@@ -171,6 +184,20 @@ struct Outcome {
   std::string variables;
   std::int32_t failures = 0;
 };
+
+// The fast path's outcome against the general path's, the first field that
+// differs shown with both values.
+::testing::AssertionResult Agree(const Outcome& fast, const Outcome& reference) {
+  const auto differs = [](const char* what, const auto& a, const auto& b) {
+    return ::testing::AssertionFailure() << what << " differs\n  fast:    " << ::testing::PrintToString(a)
+                                         << "\n  general: " << ::testing::PrintToString(b);
+  };
+  if (fast.result != reference.result) return differs("result", fast.result, reference.result);
+  if (fast.console != reference.console) return differs("console", fast.console, reference.console);
+  if (fast.variables != reference.variables) return differs("variables", fast.variables, reference.variables);
+  if (fast.failures != reference.failures) return differs("failure count", fast.failures, reference.failures);
+  return ::testing::AssertionSuccess();
+}
 
 // Tokenizer settings that the schema's own commands do not reach; the engine
 // reads them live, so they are set straight into the store.
@@ -182,6 +209,24 @@ struct TokenizerSettings {
   bool eachChar = false;
   std::string wordCase, separatorCase, keywordCase, idCase;
 };
+
+// The settings of round `round` of an enumeration: every combination of the
+// switches once in 32 rounds, the case codes in turn.
+TokenizerSettings EnumeratedTokenizerSettings(unsigned round) {
+  TokenizerSettings t;
+  t.strings = (round & 1U) != 0;
+  t.stripQuotes = (round & 2U) != 0;
+  t.typeCharacters = (round & 4U) != 0;
+  t.keywords = (round & 8U) != 0;
+  t.eachChar = (round & 16U) != 0;
+  static const std::vector<std::string> kCodes = {"", "U", "L", "X"};
+  unsigned codes = round / 32 + round;
+  for (std::string* code : {&t.wordCase, &t.separatorCase, &t.keywordCase, &t.idCase}) {
+    *code = kCodes[codes % kCodes.size()];
+    codes /= 2;
+  }
+  return t;
+}
 
 TokenizerSettings RandomTokenizerSettings(Random& random) {
   TokenizerSettings t;
@@ -231,7 +276,7 @@ Outcome RunEngine(const std::string& schema, const std::vector<std::string>& tex
     outcome.result += engine.GetResultText() + "\x01";
   }
   for (const char* name : {"v", "sv", "token", "type", "@nest"}) outcome.variables += engine.GetVariableByName(name) + "\x01";
-  outcome.console = Timeless(console.text);
+  outcome.console = test_support::Timeless(console.text);
   outcome.failures = engine.FailureReportCount();
   State().flags.generalPath = false;
   State().output.console = nullptr;
@@ -239,24 +284,44 @@ Outcome RunEngine(const std::string& schema, const std::vector<std::string>& tex
   return outcome;
 }
 
+// The first hundred rounds bring each hard case, each combination of the
+// tokenizer's switches and the bytes a scan must pass through unchanged.
 TEST(FastPathDifferential, RandomSchemasAgreeWithTheGeneralPath) {
   Random random(20261214);
   for (int round = 0; round < 1000; ++round) {
-    const std::string schema = RandomSchema(random);
+    const bool early = round < 100;
+    const std::string first = early ? kHardCases[static_cast<std::size_t>(round) % kHardCases.size()] : "";
+    const std::string schema = RandomSchema(random, Settings(random), first);
     std::vector<std::string> texts;
     for (int t = Between(random, 1, 3); t > 0; --t) texts.push_back(RandomText(random));
-    const TokenizerSettings settings = RandomTokenizerSettings(random);
+    if (early) texts.front() += kHardBytes;
+    const TokenizerSettings settings =
+        early ? EnumeratedTokenizerSettings(static_cast<unsigned>(round)) : RandomTokenizerSettings(random);
     const bool inlineText = Chance(random, 20);
     for (const bool debug : {false, true}) {
       if (debug && round % 3 != 0) continue;  // traces are long: a third of the rounds suffice
       const Outcome reference = RunEngine(schema, texts, settings, inlineText, true, debug);
       const Outcome fast = RunEngine(schema, texts, settings, inlineText, false, debug);
       SCOPED_TRACE("round " + std::to_string(round) + (debug ? " (debug)" : "") + "\nschema:\n" + schema);
-      ASSERT_EQ(fast.result, reference.result);
-      ASSERT_EQ(fast.console, reference.console);
-      ASSERT_EQ(fast.variables, reference.variables);
-      ASSERT_EQ(fast.failures, reference.failures);
+      ASSERT_TRUE(Agree(fast, reference));
     }
+  }
+}
+
+// Every combination of the tokenizer's switches, those the schema sets and
+// those set in the store, each with a random schema and text.
+TEST(FastPathDifferential, EveryTokenizerSettingCombinationAgrees) {
+  Random random(20261216);
+  const unsigned commands = 1U << kTokenizerCommands.size();
+  for (unsigned round = 0; round < 32 * commands; ++round) {
+    const std::string schema =
+        RandomSchema(random, TokenizerCommands(round / 32), kHardCases[round % kHardCases.size()]);
+    const std::vector<std::string> texts = {RandomText(random, 30) + kHardBytes};
+    const TokenizerSettings settings = EnumeratedTokenizerSettings(round);
+    const Outcome reference = RunEngine(schema, texts, settings, false, true, false);
+    const Outcome fast = RunEngine(schema, texts, settings, false, false, false);
+    SCOPED_TRACE("round " + std::to_string(round) + "\nschema:\n" + schema);
+    ASSERT_TRUE(Agree(fast, reference));
   }
 }
 
@@ -266,7 +331,7 @@ TEST(FastPathDifferential, RandomSchemasAgreeWithTheGeneralPath) {
 TEST(FastPathDifferential, LongTextsAgreeWithTheGeneralPath) {
   Random random(20261215);
   for (int round = 0; round < 30; ++round) {
-    const std::string schema = RandomSchema(random);
+    const std::string schema = RandomSchema(random, Settings(random));
     std::vector<std::string> texts = {RandomText(random, 6000), RandomText(random, 6000)};
     for (std::string& text : texts)
       text.insert(static_cast<std::size_t>(Between(random, 0, static_cast<int>(text.size()))), std::string(2500, 'v'));
@@ -274,10 +339,7 @@ TEST(FastPathDifferential, LongTextsAgreeWithTheGeneralPath) {
     const Outcome reference = RunEngine(schema, texts, settings, false, true, false);
     const Outcome fast = RunEngine(schema, texts, settings, false, false, false);
     SCOPED_TRACE("round " + std::to_string(round) + "\nschema:\n" + schema);
-    ASSERT_EQ(fast.result, reference.result);
-    ASSERT_EQ(fast.console, reference.console);
-    ASSERT_EQ(fast.variables, reference.variables);
-    ASSERT_EQ(fast.failures, reference.failures);
+    ASSERT_TRUE(Agree(fast, reference));
   }
 }
 
