@@ -130,7 +130,7 @@ class WorkerPool final : public FileDispatcher {
       {
         std::lock_guard lock(mutex_);
         totals_.Add(totals);
-        if (totals.failureReports > 0) {
+        if (totals.failureReports > totals.skippedEntries) {
           if (failed_.empty() || item->index < failed_.begin()->first) firstFailure_ = tralvex::FirstFailure();
           failed_.emplace(item->index, item->localPath + "/" + item->file);
         }

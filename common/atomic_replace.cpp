@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "common/descriptor.h"
 #include "common/file_system.h"
@@ -21,10 +23,28 @@ const std::string kPrefix = ".tralvex-";
 const std::string kSuffix = ".tmp";
 
 // ".tralvex-<process id>-<counter>.tmp": the process id tells whether the
-// writer still runs.
+// writer still runs. A temporary has no permission bits at all until it is
+// whole (no result is ever written so), which tells it apart from a file
+// that only bears such a name.
 std::string TemporaryName() {
   static std::atomic<unsigned> counter{0};
   return kPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kSuffix;
+}
+
+constexpr mode_t kTemporaryMode = 0;
+
+// The process's file-creation mask, read once (umask(2) cannot read it
+// without changing it, which would race with other threads).
+mode_t CreationMask() {
+  static const mode_t mask = [] {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    return static_cast<mode_t>(022);
+  }();
+  return mask;
 }
 
 bool AllDigits(const std::string& text) {
@@ -83,12 +103,14 @@ ReplaceOutcome ReplaceFileAt(int folder, const std::string& name, const std::str
   for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
     temporary = TemporaryName();
     fd = Descriptor(
-        Files().OpenAt(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        Files().OpenAt(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kTemporaryMode));
     if (!fd.valid() && errno != EEXIST) break;
   }
   if (!fd.valid()) return Failed(ReplaceStep::Create, errno);
-  if (exists) Files().ChangeMode(fd.get(), old.st_mode & 07777);
-  if (!WriteAll(fd.get(), text) || fd.release() != 0) {
+  // The replaced file's permissions (but set-user and set-group ID, which a
+  // write takes away), or those of a new file.
+  const mode_t mode = exists ? old.st_mode & 01777 : 0666 & ~CreationMask();
+  if (!WriteAll(fd.get(), text) || Files().ChangeMode(fd.get(), mode) != 0 || fd.release() != 0) {
     const int error = errno;
     Files().RemoveAt(folder, temporary.c_str(), 0);
     return Failed(ReplaceStep::Write, error);
@@ -108,7 +130,7 @@ void RemoveStrayTemporaries(int folder) {
     const std::string name = entry->d_name;
     struct stat st {};
     if (IsStrayTemporary(name) && Files().StatAt(folder, name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode)) {
+        S_ISREG(st.st_mode) && (st.st_mode & 07777) == kTemporaryMode) {
       Files().RemoveAt(folder, name.c_str(), 0);
     }
   }

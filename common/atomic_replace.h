@@ -23,7 +23,9 @@ struct ReplaceOutcome {
 // the text; the file keeps the permissions of the one it replaces.
 ReplaceOutcome ReplaceFileAt(int folder, const std::string& name, const std::string& text);
 // Removes from the open folder the temporary files that a killed run left
-// behind (those whose process no longer runs). Failures are ignored.
+// behind: named as ReplaceFileAt names them, of a process that no longer
+// runs, and still without any permission bit as ReplaceFileAt makes them
+// until they are whole. Failures are ignored.
 void RemoveStrayTemporaries(int folder);
 
 }  // namespace tralvex

@@ -11,6 +11,7 @@
 #include "common/descriptor.h"
 #include "common/file_io.h"
 #include "common/file_system.h"
+#include "common/special_files.h"
 
 namespace tralvex {
 
@@ -68,6 +69,9 @@ class RealTreeBeneath : public TreeBeneath {
     if (!SplitNames(relative, names)) return EXDEV;
     Descriptor folder;
     if (OpenFolder(names, names.size(), folder) == 0) return 0;
+    // Mostly only the last folder is missing (a walk makes one level at a
+    // time): it is made in its parent, so the cost does not grow with depth.
+    if (names.size() > 1 && OpenFolder(names, names.size() - 1, folder) == 0) return MakeOneFolder(folder, names.back());
     folder = Descriptor(::fcntl(handle_.get(), F_DUPFD_CLOEXEC, 0));
     if (!folder.valid()) return errno;
     for (const std::string& name : names) {
@@ -120,19 +124,26 @@ class RealTreeBeneath : public TreeBeneath {
         if (errno != EAGAIN) return errno;  // EAGAIN: a rename raced; take the slow road
       }
     }
-    folder = Descriptor(::fcntl(handle_.get(), F_DUPFD_CLOEXEC, 0));
-    if (!folder.valid()) return errno;
-    for (std::size_t i = 0; i < count; ++i) {
-      Descriptor next(Files().OpenAt(folder.get(), names[i].c_str(), kFolderFlags, 0));
-      if (!next.valid()) return FolderOpenError(folder.get(), names[i], errno);
-      folder = std::move(next);
+    // A path too long to open whole is opened one name at a time, from the
+    // deepest folder it shares with the path opened so before (the trail),
+    // so that a walk down a deep tree opens each folder once.
+    std::size_t shared = 0;
+    while (shared < trail_.size() && shared < count && trail_[shared].name == names[shared]) ++shared;
+    trail_.resize(shared);
+    for (std::size_t i = shared; i < count; ++i) {
+      const int parent = i == 0 ? handle_.get() : trail_.back().handle.get();
+      Descriptor next(Files().OpenAt(parent, names[i].c_str(), kFolderFlags, 0));
+      if (!next.valid()) return FolderOpenError(parent, names[i], errno);
+      trail_.push_back(TrailFolder{names[i], std::move(next)});
     }
-    return 0;
+    folder = Descriptor(::fcntl(count == 0 ? handle_.get() : trail_[count - 1].handle.get(), F_DUPFD_CLOEXEC, 0));
+    return folder.valid() ? 0 : errno;
   }
 
   // Opens (creating it when missing) the folder name inside folder, which
-  // then holds the new handle. A non-folder in the way is deleted first; a
-  // link is never followed nor deleted. An entry that refuses to open as a
+  // then holds the new handle. A regular file in the way is deleted first; a
+  // link is never followed nor deleted, a device, FIFO or socket never
+  // deleted (EEXIST). An entry that refuses to open as a
   // folder and is one when looked at again is being renamed to and fro
   // meanwhile (a link swapped in and out); when it does so at every attempt
   // it is refused as a link, not reported as a file that cannot be deleted.
@@ -149,6 +160,7 @@ class RealTreeBeneath : public TreeBeneath {
       struct stat st {};
       if (Files().StatAt(folder.get(), name.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode)) return ELOOP;
+        if (IsDeviceFifoOrSocket(st.st_mode)) return EEXIST;
         if (S_ISDIR(st.st_mode) && error == ENOTDIR) error = ELOOP;
         if (!S_ISDIR(st.st_mode) && Files().RemoveAt(folder.get(), name.c_str(), 0) != 0) return ENOTDIR;
       } else if (errno != ENOENT) {
@@ -159,8 +171,14 @@ class RealTreeBeneath : public TreeBeneath {
     return error;
   }
 
+  struct TrailFolder {
+    std::string name;
+    Descriptor handle;
+  };
+
   std::string root_;
   Descriptor handle_;
+  std::vector<TrailFolder> trail_;  // the folders of the last long path opened, from the root down
 };
 
 }  // namespace

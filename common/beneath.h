@@ -23,8 +23,9 @@ class TreeBeneath {
   // and no "." or "..", and returns 0 or an errno value; ELOOP or EXDEV say
   // the path would leave the tree (a link on the way).
   //
-  // Creates the folder and every missing parent; any other kind of entry in
-  // the way, except a link, is deleted first. An empty path is the root.
+  // Creates the folder and every missing parent; a regular file in the way
+  // is deleted first; a device, FIFO or socket in the way is left as it is
+  // and refused with EEXIST. An empty path is the root.
   virtual int MakeFolders(const std::string& relative) = 0;
   // The atomic replace of the file, its folder already there.
   virtual ReplaceOutcome ReplaceFile(const std::string& relative, const std::string& text) = 0;

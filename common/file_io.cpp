@@ -46,19 +46,36 @@ FileFailure ReplaceFailure(const ReplaceOutcome& outcome, const std::string& pat
   return {};
 }
 
-std::string ReadFileAt(int folder, const std::string& name) {
+Descriptor OpenRegularFile(int folder, const std::string& name, int& error, std::size_t& size) {
+  error = 0;
+  size = 0;
+  if (name.empty() || HasNul(name)) {
+    error = ENOENT;
+    return Descriptor();
+  }
+  // Non-blocking, so that naming a pipe cannot hang the engine.
+  Descriptor fd(Files().OpenAt(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
+  struct stat st {};
+  if (!fd.valid() || Files().StatOpen(fd.get(), st) != 0) {
+    error = errno;
+    return Descriptor();
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = kNotRegularFile;
+    return Descriptor();
+  }
+  size = static_cast<std::size_t>(st.st_size);
+  return fd;
+}
+
+std::string ReadOpenFile(int fd, std::size_t size) {
   try {
-    if (name.empty() || HasNul(name)) return {};
-    // Non-blocking, so that naming a pipe cannot hang the engine.
-    Descriptor fd(Files().OpenAt(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
-    struct stat st {};
-    if (!fd.valid() || Files().StatOpen(fd.get(), st) != 0 || !S_ISREG(st.st_mode)) return {};
     std::string text;
-    text.reserve(static_cast<std::size_t>(st.st_size));
+    text.reserve(size);
     AdviseHugePages(text.data(), text.capacity());
     char buffer[65536];
     for (;;) {
-      const ssize_t n = Files().Read(fd.get(), buffer, sizeof buffer);
+      const ssize_t n = Files().Read(fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return {};
       if (n == 0) return text;
@@ -67,6 +84,13 @@ std::string ReadFileAt(int folder, const std::string& name) {
   } catch (...) {
     return {};
   }
+}
+
+std::string ReadFileAt(int folder, const std::string& name) {
+  int error = 0;
+  std::size_t size = 0;
+  const Descriptor fd = OpenRegularFile(folder, name, error, size);
+  return fd.valid() ? ReadOpenFile(fd.get(), size) : std::string();
 }
 
 std::string read_f(const std::string& path) { return ReadFileAt(AT_FDCWD, path); }

@@ -6,9 +6,11 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 
 #include "common/atomic_replace.h"
+#include "common/descriptor.h"
 
 namespace tralvex {
 
@@ -24,6 +26,15 @@ struct FileFailure {
 std::string read_f(const std::string& path);
 // read_f of a name (or relative path) inside an open folder.
 std::string ReadFileAt(int folder, const std::string& name);
+// The error OpenRegularFile gives for a folder, device, FIFO or socket.
+inline constexpr int kNotRegularFile = -1;
+// Opens a regular file (links followed) inside an open folder for reading,
+// without blocking on a FIFO, and gives its size; invalid, with error set to
+// errno or kNotRegularFile, when it cannot be opened or is not a regular file.
+Descriptor OpenRegularFile(int folder, const std::string& name, int& error, std::size_t& size);
+// The whole of an open file from its current position (`size`: the bytes
+// expected, room taken up front); empty when it cannot be read.
+std::string ReadOpenFile(int fd, std::size_t size);
 // Replaces the file's content atomically (a temporary file beside it is
 // renamed over it), so a failure leaves the old file as it was; nothing when
 // path or text is empty. Only a regular file is replaced: a folder, device,

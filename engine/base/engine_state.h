@@ -286,6 +286,10 @@ struct UnitNames {
   std::shared_ptr<TreeBeneath> resultTree;
   // Handle on the folder the walk is in (-1 outside a walk); owned by the walk.
   int walkFolder = -1;
+  // The current file of a walk or of a unit's file, opened before its text
+  // begins (-1: read it by its name), and its size; owned by the opener.
+  int sourceFile = -1;
+  std::size_t sourceSize = 0;
 };
 
 // Counts for the run's statistics. A new engine sets the dialog number and
@@ -355,6 +359,9 @@ struct Diagnostics {
   std::int32_t failureReports = 0;  // reported failures since creation (the runner's exit status)
   // Writes of a result, SAVE, MKDI, WOPEN or PUT$ that failed or were refused.
   std::int32_t failedWrites = 0;
+  // Entries of a folder unit skipped because they could not be read (also
+  // counted in failureReports).
+  std::int32_t skippedEntries = 0;
   FailureNote firstFailure;   // the first failure that counted since creation
   FailureNote pendingEvent;   // the last failure turned into an "exc" event
 };

@@ -8,6 +8,7 @@
 
 #include "common/beneath.h"
 #include "common/file_system.h"
+#include "common/special_files.h"
 #include "common/text_utils.h"
 #include "engine/base/errors.h"
 
@@ -85,6 +86,9 @@ std::string MakeFolder(const std::string& path, PathStyle style) {
   }
   if (lookup == 0) {
     if (S_ISDIR(st.st_mode)) return {};
+    if (IsDeviceFifoOrSocket(st.st_mode)) {
+      return path + " is a device, FIFO or socket: it is left as it is" + kCrLf + "when making it a folder.";
+    }
     if (Files().RemoveAt(AT_FDCWD, path.c_str(), 0) != 0) {
       return path + "is a file and I cannot delete it" + kCrLf + "when making it a folder:" + kCrLf +
              ExceptionReport(FileError(errno));

@@ -104,6 +104,7 @@ void RunCreationSequence() {
   // Failure reports are counted per engine object (the runner's exit status).
   s.diag.failureReports = 0;
   s.diag.failedWrites = 0;
+  s.diag.skippedEntries = 0;
   s.unit.resultTree.reset();
   s.diag.firstFailure = FailureNote{};
   s.diag.pendingEvent = FailureNote{};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -20,6 +21,7 @@
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
 #include "engine/base/file_errors.h"
+#include "engine/base/output.h"
 #include "engine/base/step_gate.h"
 #include "engine/project/result_tree.h"
 #include "engine/project/unit_file.h"
@@ -98,57 +100,98 @@ bool LinkLeadsInto(int parent, const std::string& name, const FolderIdentity& fo
   return false;
 }
 
+// A file of a listing; `error` is 0, or why it cannot be read as known from
+// the listing already (errno of a link to nothing, kNotRegularFile).
+struct ListedFile {
+  std::string name;
+  int error = 0;
+  bool operator<(const ListedFile& other) const { return name < other.name; }
+};
+
 struct Listing {
-  std::vector<std::string> files;
+  std::vector<ListedFile> files;
   std::vector<std::string> folders;
 };
 
+// Errors that belong to the entry itself. Others (no file handle or memory
+// left) belong to the run: a folder that cannot be listed for them ends the
+// walk with a failure report, and a file is read as it was before.
+bool IsEntryError(int error) {
+  switch (error) {
+    case kNotRegularFile: case EACCES: case EPERM: case ENOENT: case ENOTDIR: case ELOOP: case ENXIO: case ENODEV:
+    case EIO: case ENAMETOOLONG:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsSpecial(unsigned char type) { return type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK; }
+
 // Entries sorted by name. A folder is skipped when it is already being
 // walked, or is (or, reached through a link, lies in) the result tree, so
-// that no walk loops.
-Listing ListFolder(const Walk& walk, const std::string& folderName) {
-  Listing listing;
+// that no walk loops. False, with error set, when the folder cannot be listed.
+bool ListFolder(const Walk& walk, Listing& listing, int& error) {
   const int folder = walk.folders.back().handle.get();
   DIR* dir = Files().ListFolder(folder);
-  if (dir == nullptr) RaiseListing(errno, folderName);
+  if (dir == nullptr) {
+    error = errno;
+    return false;
+  }
   std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
     Yield();
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat st {};
-    const bool isFolder = entry->d_type == DT_DIR || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                                                      Files().StatAt(folder, name.c_str(), st, 0) == 0 &&
-                                                      S_ISDIR(st.st_mode));
-    if (!isFolder) {
-      listing.files.push_back(name);
+    const bool linked = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+    if (linked && Files().StatAt(folder, name.c_str(), st, 0) != 0) {
+      listing.files.push_back(ListedFile{name, IsEntryError(errno) ? errno : 0});
       continue;
     }
-    if (Files().StatAt(folder, name.c_str(), st, 0) != 0) continue;
+    const bool isFolder = entry->d_type == DT_DIR || (linked && S_ISDIR(st.st_mode));
+    if (!isFolder) {
+      const bool special = IsSpecial(entry->d_type) || (linked && !S_ISREG(st.st_mode));
+      listing.files.push_back(ListedFile{name, special ? kNotRegularFile : 0});
+      continue;
+    }
+    if (!linked && Files().StatAt(folder, name.c_str(), st, 0) != 0) {
+      listing.files.push_back(ListedFile{name, IsEntryError(errno) ? errno : 0});
+      continue;
+    }
     const FolderIdentity identity = IdentityOf(st);
     const bool walking = std::any_of(walk.folders.begin(), walk.folders.end(),
                                      [&](const WalkedFolder& w) { return w.identity == identity; });
     const bool inResults = walk.resultRoot && (identity == *walk.resultRoot ||
                                                (entry->d_type != DT_DIR && LinkLeadsInto(folder, name, *walk.resultRoot)));
     if (!walking && !inResults) listing.folders.push_back(name);
-    errno = 0;
   }
-  if (errno != 0) RaiseListing(errno, folderName);
+  if (errno != 0) {
+    error = errno;
+    return false;
+  }
   std::sort(listing.files.begin(), listing.files.end());
   std::sort(listing.folders.begin(), listing.folders.end());
-  return listing;
+  return true;
 }
 
 // Opens the folder to walk: the unit's folder by its path, a subfolder
 // through its parent's handle (links followed: reads are not contained).
-void EnterFolder(Walk& walk, const std::string& name, const std::string& path) {
+// False, with error set, when it cannot be opened.
+bool EnterFolder(Walk& walk, const std::string& name, const std::string& path, int& error) {
   const int parent = walk.folders.empty() ? AT_FDCWD : walk.folders.back().handle.get();
   const std::string& opened = walk.folders.empty() ? path : name;
   Descriptor handle(Files().OpenAt(parent, opened.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   struct stat st {};
-  if (!handle.valid() || Files().StatOpen(handle.get(), st) != 0) RaiseListing(errno, path);
+  if (!handle.valid() || Files().StatOpen(handle.get(), st) != 0) {
+    error = errno;
+    return false;
+  }
   walk.folders.push_back(WalkedFolder{std::move(handle), IdentityOf(st)});
+  return true;
 }
 
 // Sets the walk's current folder handle for the texts read meanwhile.
@@ -183,13 +226,24 @@ void WalkFolder(const std::string& name, Walk& walk) {
     u.currentResultFolder = u.resultRoot;
     if (SavingResults()) PrepareResultFolder(u.p_local_path);
 
-    EnterFolder(walk, name, sourceFolder);
-    const Listing listing = ListFolder(walk, sourceFolder);
+    // The unit's own folder must be read; a folder below it that cannot be
+    // is skipped, and the walk goes on.
+    const bool top = walk.folders.empty();
+    Listing listing;
+    int error = 0;
+    bool entered = EnterFolder(walk, name, sourceFolder, error);
+    if (entered && !ListFolder(walk, listing, error)) {
+      walk.folders.pop_back();
+      entered = false;
+    }
+    if (!entered && (top || !IsEntryError(error))) RaiseListing(error, sourceFolder);
+    if (!entered) SkipUnreadableEntry(sourceFolder, error);
     bool ended = false;
-    {
+    if (entered) {
       const CurrentWalkFolder current(walk.folders.back().handle.get());
-      for (const std::string& file : listing.files) {
-        ConvertWalkedFile(file);
+      for (const ListedFile& file : listing.files) {
+        if (file.error != 0) SkipUnreadableEntry(FolderWithSlash(u.p_umbrella, u.p_local_path) + file.name, file.error);
+        else ConvertWalkedFile(file.name);
         if ((ended = WalkMustEnd())) break;
       }
     }
@@ -197,7 +251,7 @@ void WalkFolder(const std::string& name, Walk& walk) {
       WalkFolder(listing.folders[i], walk);
       ended = WalkMustEnd();
     }
-    walk.folders.pop_back();
+    if (entered) walk.folders.pop_back();
 
     u.p_local_path = parentLocalPath;
     --u.folderDepth;
@@ -267,8 +321,36 @@ void ProcessFolder(const std::string& name) {
   WalkFolder(name, walk);
 }
 
+void SkipUnreadableEntry(const std::string& path, int error) {
+  const std::string reason = error == kNotRegularFile ? "not a regular file" : std::strerror(error);
+  const std::string line = "SKIPPED, CANNOT READ: " + path + " (" + reason + ")";
+  WriteLine(line);
+  const OutputBinding& out = State().output;
+  if (OutputSink* console = out.desktopMode ? out.console : out.web) console->UnshownMessage(line);
+  ++State().diag.failureReports;
+  ++State().diag.skippedEntries;
+}
+
+OpenedSourceFile::OpenedSourceFile(int folder, const std::string& name, const std::string& path) {
+  int error = 0;
+  std::size_t size = 0;
+  file_ = OpenRegularFile(folder, name, error, size);
+  if (!file_.valid()) {
+    skipped_ = IsEntryError(error);
+    if (skipped_) SkipUnreadableEntry(path, error);
+    return;
+  }
+  State().unit.sourceFile = file_.get();
+  State().unit.sourceSize = size;
+}
+
+OpenedSourceFile::~OpenedSourceFile() {
+  if (file_.valid()) State().unit.sourceFile = -1;
+}
+
 std::string ReadSourceOfFile() {
   const UnitNames& u = State().unit;
+  if (u.sourceFile >= 0) return ReadOpenFile(u.sourceFile, u.sourceSize);
   if (u.walkFolder >= 0) return ReadFileAt(u.walkFolder, u.p_file);
   return read_f(FolderWithSlash(u.p_umbrella, u.p_local_path) + u.p_file);
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/descriptor.h"
+
 namespace tralvex {
 
 // Unit naming at the start of Go: p_umbrella, p_source, result root and
@@ -25,8 +27,31 @@ std::string RParentName();
 // Folders are opened through their parent's handle, so trees deeper than the
 // host's longest path are walked too.
 void ProcessFolder(const std::string& name);
-// The text of the current file (p_file), read through the walk's folder
-// handle while a folder is walked.
+// The text of the current file (p_file): from the file OpenedSourceFile
+// opened, else through the walk's folder handle while a folder is walked.
 std::string ReadSourceOfFile();
+// An entry of a folder unit that cannot be read (a link to nothing, a file
+// or folder without read permission, a file that vanished, a device, FIFO or
+// socket; error is errno or kNotRegularFile): one line naming it on the
+// console, also handed to the console object as an unshown message (the
+// runner's standard error), counted as a failure report; nothing else stops.
+void SkipUnreadableEntry(const std::string& path, int error);
+// Opens the file whose text is about to begin, by name inside an open folder
+// (AT_FDCWD: name is a path), for ReadSourceOfFile while it lives. A file
+// that cannot be read is skipped with SkipUnreadableEntry under its path;
+// one that cannot be opened for want of handles or memory is read by its
+// name, as before.
+class OpenedSourceFile {
+ public:
+  OpenedSourceFile(int folder, const std::string& name, const std::string& path);
+  ~OpenedSourceFile();
+  OpenedSourceFile(const OpenedSourceFile&) = delete;
+  OpenedSourceFile& operator=(const OpenedSourceFile&) = delete;
+  bool skipped() const { return skipped_; }
+
+ private:
+  Descriptor file_;
+  bool skipped_ = false;
+};
 
 }  // namespace tralvex

@@ -10,6 +10,7 @@
 #include "common/file_io.h"
 #include "common/file_system.h"
 #include "common/paths.h"
+#include "common/special_files.h"
 #include "common/text_utils.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/errors.h"
@@ -48,8 +49,22 @@ std::string RelativeOrRaise(const TreeBeneath& tree, const std::string& path) {
                  "Perhaps former source project tree " + kCrLf + "is read-only and is non-compatible with the new.");
 }
 
+// A device, FIFO or socket where the result folder belongs is left as it
+// is, refused as a SAVE is: the walk goes on, and each result meant for the
+// folder is refused in its turn.
+void RefuseSpecialInPlaceOfFolder(const std::string& folder) {
+  CountFailedWrite();
+  WriteLine("File " + folder + " must be a folder." + kCrLf +
+            "It is a device, FIFO or socket: it is left as it is.");
+}
+
 // The same by path, links followed, while containment is off.
 void PrepareFolderByPath(const std::string& folder) {
+  struct stat st {};
+  if (Files().StatAt(AT_FDCWD, folder.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0 && IsDeviceFifoOrSocket(st.st_mode)) {
+    RefuseSpecialInPlaceOfFolder(folder);
+    return;
+  }
   if (PathExists(folder) && !IsFolder(folder)) {
     Files().RemoveAt(AT_FDCWD, folder.c_str(), 0);
     if (PathExists(folder)) RaiseMustBeFolder(folder);
@@ -110,6 +125,10 @@ void PrepareResultFolder(const std::string& localPath) {
   }
   const int error = tree->MakeFolders(localPath);
   if (error == ENOTDIR) RaiseMustBeFolder(folder);
+  if (error == EEXIST) {
+    RefuseSpecialInPlaceOfFolder(folder);
+    return;
+  }
   if (LeavesTree(error)) {
     // Refused as a SAVE is: the walk goes on, and each result meant for
     // this folder is refused in its turn.

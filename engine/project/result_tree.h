@@ -27,8 +27,9 @@ void CountFailedWrite();
 void WriteResultFile(const std::string& path, const std::string& text);
 // The result folder of the folder being walked (local path below the result
 // root): a file in its place is deleted, the folder created, and stray
-// temporaries in it removed. A link on the way is refused on the console
-// and counted; the walk goes on.
+// temporaries in it removed. A link on the way, or a device, FIFO or socket
+// in its place (never deleted), is refused on the console and counted; the
+// walk goes on.
 void PrepareResultFolder(const std::string& localPath);
 // A file a disk variable writes (open(2) flags), opened through the result
 // tree; a file with more than one hard link is refused, because writing in

@@ -139,7 +139,8 @@ void ConvertWalkedFile(const std::string& file) {
   UnitNames& u = State().unit;
   u.p_file = file;
   if (boundDispatcher == nullptr) {
-    proc_Dialog_with_Text();
+    const OpenedSourceFile source(u.walkFolder, file, FolderWithSlash(u.p_umbrella, u.p_local_path) + file);
+    if (!source.skipped()) proc_Dialog_with_Text();
     return;
   }
   boundDispatcher->Dispatch(u.p_local_path, file);
@@ -156,6 +157,7 @@ void FinishDispatchedFiles() {
   s.stats.dialogNumber += totals.dialogs;
   s.diag.failureReports += totals.failureReports;
   s.diag.failedWrites += totals.failedWrites;
+  s.diag.skippedEntries += totals.skippedEntries;
 }
 
 UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& localPath, const std::string& file,
@@ -171,6 +173,7 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
   }
   const std::int32_t reportsBefore = s.diag.failureReports;
   const std::int32_t failedWritesBefore = s.diag.failedWrites;
+  const std::int32_t skippedBefore = s.diag.skippedEntries;
   const std::int32_t dialogsBefore = s.stats.dialogNumber;
   UnitNames& u = s.unit;
   Descriptor deepFolder;
@@ -204,13 +207,13 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
       if (!error.empty()) RaiseError2048(error);
       lastMade = MadeFolder{u.resultTree, localPath};
     }
-    // The text is read by its path, or through its folder's handle where the
-    // path is too long to open whole.
-    if (FolderWithSlash(u.p_umbrella, localPath).size() + file.size() >= PATH_MAX) {
-      deepFolder = OpenFolderByNames(u.p_umbrella, localPath);
-      if (deepFolder.valid()) u.walkFolder = deepFolder.get();
-    }
-    proc_Dialog_with_Text();
+    // The file is opened by its path, or through its folder's handle where
+    // the path is too long to open whole.
+    const std::string path = FolderWithSlash(u.p_umbrella, localPath) + file;
+    if (path.size() >= PATH_MAX) deepFolder = OpenFolderByNames(u.p_umbrella, localPath);
+    const OpenedSourceFile source(deepFolder.valid() ? deepFolder.get() : AT_FDCWD,
+                                  deepFolder.valid() ? file : path, path);
+    if (!source.skipped()) proc_Dialog_with_Text();
   } catch (...) {
     // As in Go: the failure is saved and shown, and never reaches the caller.
     try {
@@ -230,6 +233,7 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
   totals.dialogs = s.stats.dialogNumber - dialogsBefore;
   totals.failureReports = s.diag.failureReports - reportsBefore;
   totals.failedWrites = s.diag.failedWrites - failedWritesBefore;
+  totals.skippedEntries = s.diag.skippedEntries - skippedBefore;
   return totals;
 }
 
@@ -243,6 +247,7 @@ void UnitFileTotals::Add(const UnitFileTotals& other) {
   dialogs += other.dialogs;
   failureReports += other.failureReports;
   failedWrites += other.failedWrites;
+  skippedEntries += other.skippedEntries;
 }
 
 }  // namespace tralvex

@@ -42,14 +42,22 @@ TEST(AtomicReplace, RemovesOnlyTheTemporariesOfRunsThatAreGone) {
   const std::string gone = ".tralvex-2147483646-0.tmp";  // no process has this id
   const std::string running = ".tralvex-" + std::to_string(::getpid()) + "-999999.tmp";
   const std::string lookalikes[] = {".tralvex-notes.tmp", ".tralvex-2147483646-0.tmp.bak", "tralvex-2147483646-0.tmp"};
-  for (const std::string& name : {gone, running}) ASSERT_TRUE(WriteBytes(dir / name, "partial"));
+  // A temporary has no permission bit until it is whole; a file that only
+  // bears such a name has its own.
+  for (const std::string& name : {gone, running}) {
+    ASSERT_TRUE(WriteBytes(dir / name, "partial"));
+    fs::permissions(dir / name, fs::perms::none);
+  }
   for (const std::string& name : lookalikes) ASSERT_TRUE(WriteBytes(dir / name, "mine"));
+  const std::string goneButReadable = ".tralvex-2147483646-1.tmp";
+  ASSERT_TRUE(WriteBytes(dir / goneButReadable, "mine"));
   fs::create_directory(dir / ".tralvex-2147483645-1.tmp");  // a folder of that name is not ours
   Descriptor folder(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
   RemoveStrayTemporaries(folder.get());
   EXPECT_FALSE(fs::exists(dir / gone));
   EXPECT_TRUE(fs::exists(dir / running));
   for (const std::string& name : lookalikes) EXPECT_EQ(FileBytes(dir / name), "mine") << name;
+  EXPECT_EQ(FileBytes(dir / goneButReadable), "mine");
   EXPECT_TRUE(fs::is_directory(dir / ".tralvex-2147483645-1.tmp"));
 }
 

@@ -2,8 +2,9 @@
 # The recipe of docs/tralvex.md for sharding a tree over machines with GNU
 # parallel (--sshlogin, --transfer, --return), run on this one machine: the
 # two "hosts" are reached through a stand-in for ssh that runs every command
-# here, in a home folder of the test's own. The merged RESULT_FILES tree must
-# equal a one-job run.
+# here, in a home folder of the test's own. The paths go NUL-ended from find
+# to parallel to the runner, so a file name holding a line feed is converted
+# too. The merged RESULT_FILES tree must equal a one-job run.
 # Usage: gnu_parallel.sh GEN TRALVEX SCHEMA WORK_BASE
 . "$(dirname "$0")/lib.sh"
 gen=$(realpath "$1") tralvex=$(realpath "$2") schema=$(realpath "$3")
@@ -28,17 +29,19 @@ chmod +x bin/ssh
 # GNU parallel runs remote commands through $SHELL, which a CI runner may leave unset.
 export HOME=$work/home PATH=$work/bin:$PATH SHELL=$(command -v bash)
 
-"$gen" tree 40 800 proj all.txt
-cp "$schema" pages.sch
-tralvex -q pages.sch proj
+"$gen" tree 40 800 tables all.txt
+printf 'a,b\n"c, d",e\n' > "tables/$(printf 'odd\nname').csv"
+cp "$schema" csv.sch
+tralvex -q csv.sch tables
 mv RESULT_FILES one
 
-# The recipe: four shards of 10 files over two hosts.
-find proj -type f | parallel --will-cite -n 10 --ssh "$work/bin/ssh" --sshlogin 1/hostA,1/hostB \
-  --workdir ... --transferfile pages.sch --transferfile {} --return RESULT_FILES --cleanup \
-  'printf "%s\n" {} | sed "s|^proj/||" | tralvex -q --files-from - pages.sch proj' ||
+# The recipe: five shards of 10 files over two hosts.
+find tables -type f -print0 | parallel --will-cite -0 -n 10 --ssh "$work/bin/ssh" --sshlogin 1/hostA,1/hostB \
+  --workdir ... --transferfile csv.sch --transferfile {} --return RESULT_FILES --cleanup \
+  'printf "%s\0" {} | sed -z "s|^tables/||" | tralvex -q -0 --files-from - csv.sch tables' ||
   fail "parallel exited with $?"
 
 same_tree one RESULT_FILES "GNU parallel shards"
-[ -z "$(find home/.parallel/tmp -path '*proj*' 2>/dev/null)" ] || fail "--cleanup left shards behind"
-echo "GNU parallel: four shards over two hosts merge into the one-job tree"
+[ -f "RESULT_FILES/tables/$(printf 'odd\nname').htm" ] || fail "the file whose name holds a line feed was not converted"
+[ -z "$(find home/.parallel/tmp -path '*tables*' 2>/dev/null)" ] || fail "--cleanup left shards behind"
+echo "GNU parallel: five shards over two hosts merge into the one-job tree"

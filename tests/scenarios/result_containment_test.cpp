@@ -141,6 +141,7 @@ TEST_F(ResultContainment, StrayTemporariesOfAKilledRunAreRemovedByTheNextRun) {
   const char* stray = ".tralvex-2147483646-3.tmp";  // no process has this id
   for (const char* folder : {"RESULT_FILES", "RESULT_FILES/src", "RESULT_FILES/src/sub"}) {
     WriteFile(fs::path(dir / folder) / stray, "half a result");
+    fs::permissions(fs::path(dir / folder) / stray, fs::perms::none);  // as a temporary is until it is whole
   }
   WriteFile(dir / "RESULT_FILES/src/.tralvex-notes.tmp", "the user's");
   Compile(kEchoStatements);

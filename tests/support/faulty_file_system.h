@@ -5,6 +5,8 @@
 // failure path (read-only folder, full disk, vanished file, failed rename)
 // for every user, root included. It is installed for its own lifetime.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <mutex>
 #include <string>
@@ -24,8 +26,8 @@ class FaultyFileSystem : public RealFileSystem {
 
   // Fails the nth matching call of op (counted from 1) and the times - 1
   // after it (kEveryTime: all of them) with error. A call matches when its
-  // path holds pathPart; calls on an open descriptor have no path and match
-  // only an empty pathPart.
+  // path holds pathPart; a listing matches by its folder's path; other calls
+  // on an open descriptor have no path and match only an empty pathPart.
   void Fail(FileOp op, int error, int nth = 1, int times = 1, std::string pathPart = {}) {
     const std::lock_guard<std::mutex> lock(mutex_);
     faults_.push_back(Fault{op, error, nth, times, std::move(pathPart)});
@@ -85,7 +87,7 @@ class FaultyFileSystem : public RealFileSystem {
     return Failing(FileOp::MakeFolder, path) ? -1 : RealFileSystem::MakeFolderAt(folder, path, mode);
   }
   DIR* ListFolder(int folder) override {
-    return Failing(FileOp::List, "") ? nullptr : RealFileSystem::ListFolder(folder);
+    return Failing(FileOp::List, PathOf(folder)) ? nullptr : RealFileSystem::ListFolder(folder);
   }
 
  private:
@@ -97,6 +99,13 @@ class FaultyFileSystem : public RealFileSystem {
     std::string pathPart;
     int seen = 0;
   };
+
+  // The path an open descriptor was opened with, as the kernel knows it.
+  static std::string PathOf(int fd) {
+    char path[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+  }
 
   // The error this call fails with, or 0; errno is set when it fails.
   int FailureFor(FileOp op, const std::string& path) {

@@ -22,6 +22,7 @@ struct TRALVEX_API UnitFileTotals {
   std::int32_t dialogs = 0;         // recognitions made while converting
   std::int32_t failureReports = 0;  // reports that ended a text or stopped it
   std::int32_t failedWrites = 0;    // writes that failed or containment refused
+  std::int32_t skippedEntries = 0;  // files that could not be read (also failure reports)
 
   void Add(const UnitFileTotals& other);
 };
