@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "common/paths.h"
 #include "engine/base/engine_state.h"
@@ -48,6 +50,20 @@ void SetAt(std::vector<T>& table, std::int32_t index, const T& value) {
   table[static_cast<std::size_t>(index)] = value;
 }
 
+const SourcePiece* PieceAt(Pos position) {
+  for (const SourcePiece& piece : Places().pieces)
+    if (position >= piece.start && position < piece.start + piece.length) return &piece;
+  return nullptr;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+std::string LastName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
 std::int32_t LineOf(const std::vector<Pos>& starts, Pos offset) {
   return static_cast<std::int32_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
 }
@@ -64,9 +80,8 @@ void BeginSchemaPlaces(const std::string& file) {
   places.pieces.clear();
   places.mapping = true;
   places.partStart = 0;
-  if (file.empty()) return;
   const std::string& text = State().cursor.text;
-  places.pieces.push_back(SourcePiece{1, static_cast<Pos>(text.size()) + 1, AddFile(file, text), 0});
+  places.pieces.push_back(SourcePiece{1, static_cast<Pos>(text.size()) + 1, file.empty() ? 0 : AddFile(file, text), 0, {file}});
 }
 
 // The places are resolved as they are noted, so the line tables go with the
@@ -78,21 +93,41 @@ void EndSchemaPlaces() {
   for (std::vector<Pos>& starts : places.lineStarts) std::vector<Pos>().swap(starts);
 }
 
+std::string InclusionRefusal(Pos at, const std::string& file) {
+  if (!Places().mapping) return {};
+  const SourcePiece* piece = PieceAt(at);
+  if (piece == nullptr) return {};
+  const std::vector<std::string>& includes = piece->includes;
+  const auto again = std::find_if(includes.begin(), includes.end(), [&](const std::string& f) { return SameFile(f, file); });
+  if (again != includes.end()) {
+    std::string cycle;
+    for (auto f = again; f != includes.end(); ++f) cycle += LastName(*f) + " -> ";
+    return "include cycle: " + cycle + LastName(file);
+  }
+  if (includes.size() > kMaxIncludeDepth)
+    return "includes nest deeper than " + std::to_string(kMaxIncludeDepth) + " files: " + LastName(file);
+  return {};
+}
+
 void NoteInclusion(Pos from, Pos to, const std::string& file, const std::string& text) {
   SchemaPlaces& places = Places();
   if (!places.mapping || places.pieces.empty()) return;
+  const SourcePiece* outer = PieceAt(from);
+  std::vector<std::string> includes = outer != nullptr ? outer->includes : std::vector<std::string>{};
+  includes.push_back(file);
   const Pos length = static_cast<Pos>(text.size());
   const Pos shift = length - (to - from);
   std::vector<SourcePiece> pieces;
   for (const SourcePiece& piece : places.pieces) {
     const Pos end = piece.start + piece.length;
-    if (piece.start < from) pieces.push_back(SourcePiece{piece.start, std::min(end, from) - piece.start, piece.file, piece.offset});
+    if (piece.start < from)
+      pieces.push_back(SourcePiece{piece.start, std::min(end, from) - piece.start, piece.file, piece.offset, piece.includes});
     if (end > to) {
       const Pos first = std::max(piece.start, to);
-      pieces.push_back(SourcePiece{first + shift, end - first, piece.file, piece.offset + (first - piece.start)});
+      pieces.push_back(SourcePiece{first + shift, end - first, piece.file, piece.offset + (first - piece.start), piece.includes});
     }
   }
-  if (length > 0) pieces.push_back(SourcePiece{from, length, AddFile(file, text), 0});
+  if (length > 0) pieces.push_back(SourcePiece{from, length, AddFile(file, text), 0, std::move(includes)});
   std::sort(pieces.begin(), pieces.end(), [](const SourcePiece& a, const SourcePiece& b) { return a.start < b.start; });
   places.pieces = std::move(pieces);
 }
@@ -100,7 +135,7 @@ void NoteInclusion(Pos from, Pos to, const std::string& file, const std::string&
 SourcePlace PlaceAt(Pos position) {
   const SchemaPlaces& places = Places();
   for (const SourcePiece& piece : places.pieces) {
-    if (position < piece.start || position >= piece.start + piece.length) continue;
+    if (position < piece.start || position >= piece.start + piece.length || piece.file == 0) continue;
     const std::vector<Pos>& starts = places.lineStarts[static_cast<std::size_t>(piece.file)];
     const Pos offset = piece.offset + (position - piece.start);
     const std::int32_t line = LineOf(starts, offset);
@@ -158,6 +193,13 @@ void NoteQuotedText(Pos opened, Pos closed) {
 void NoteOrphanTarget(std::int32_t row, const std::string& name) {
   Places().orphanTargets.push_back(row);
   Places().orphanNames.push_back(name);
+}
+
+void NoteUnknownImmediateCommand(const std::string& name) {
+  SchemaPlaces& places = Places();
+  if (!places.mapping) return;
+  places.unknownImmediates.push_back(PlaceAt(places.partStart));
+  places.unknownImmediateNames.push_back(name);
 }
 
 }  // namespace tralvex

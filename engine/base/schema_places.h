@@ -25,13 +25,18 @@ struct LongQuote {
   bool closed = false;  // a closing quote was found
 };
 
-// A stretch of the text being compiled that comes from one file.
+// A stretch of the text being compiled that comes from one file (file 0: a
+// text of no file).
 struct SourcePiece {
   std::int64_t start = 1;   // first position in the current text
   std::int64_t length = 0;
   std::int32_t file = 0;
   std::int64_t offset = 0;  // 0-based offset of `start` in that file
+  std::vector<std::string> includes;  // the files that INCL'd it, outermost first, and its own
 };
+
+// How deep INCL'd files may nest in a schema.
+inline constexpr std::size_t kMaxIncludeDepth = 100;
 
 struct SchemaPlaces {
   std::vector<std::string> files{""};                     // 1-based names, as the engine read them
@@ -51,6 +56,8 @@ struct SchemaPlaces {
   std::vector<std::int32_t> orphanTargets;      // action rows whose target state had no statements
   std::vector<std::string> orphanNames;         // the names as written, beside orphanTargets
   std::vector<SourcePlace> clauseLikeNestLists; // column-0 lines that look like a clause
+  std::vector<SourcePlace> unknownImmediates;   // immediate commands that nothing took
+  std::vector<std::string> unknownImmediateNames;  // their names, beside unknownImmediates
   std::vector<LongQuote> longQuotes;
 };
 
@@ -62,6 +69,10 @@ namespace tralvex {
 // file), for a compilation; EndSchemaPlaces stops it.
 void BeginSchemaPlaces(const std::string& file);
 void EndSchemaPlaces();
+// Why INCL of `file` at position `at` of the current text must not be made
+// while a schema compiles: `file` is one of those that INCL'd the text there
+// (an include cycle), or the includes nest too deep. Empty when it may.
+std::string InclusionRefusal(std::int64_t at, const std::string& file);
 // INCL replaced positions [from, to) of the current text by the whole of
 // `text`, read from `file`. Ignored while no schema compiles.
 void NoteInclusion(std::int64_t from, std::int64_t to, const std::string& file, const std::string& text);
@@ -84,5 +95,8 @@ void NoteActionAdded(std::int32_t row);
 void NoteQuotedText(std::int64_t opened, std::int64_t closed);
 // A target state replaced by "-n" because no statement is written for it.
 void NoteOrphanTarget(std::int32_t row, const std::string& name);
+// The immediate command being run (named `name`) is neither an operation
+// nor a setting: it did nothing.
+void NoteUnknownImmediateCommand(const std::string& name);
 
 }  // namespace tralvex

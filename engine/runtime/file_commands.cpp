@@ -8,6 +8,7 @@
 #include "common/paths.h"
 #include "common/text_utils.h"
 #include "engine/base/engine_state.h"
+#include "engine/base/errors.h"
 #include "engine/base/output.h"
 #include "engine/base/schema_places.h"
 #include "engine/base/file_errors.h"
@@ -68,12 +69,16 @@ std::string Refusal(const std::string& path, const std::string& joined) {
   return "Attempt to work with unit " + joined + "\r\noutside of folder\r\n" + s.unit.resultRoot;
 }
 
+// While a schema compiles, a file that would include itself again, or
+// includes nested too deep, stop the compilation instead of growing the
+// text without end.
 void Include(const std::string& path) {
   TextCursor& c = State().cursor;
-  const std::string included = read_f(path);
   const auto length = static_cast<Pos>(c.text.size());
   const Pos position = std::clamp<Pos>(c.position, 1, length + 1);
   const Pos mark = c.immediateActionPosition == 0 ? position : std::clamp<Pos>(c.immediateActionPosition, 1, position);
+  if (const std::string refusal = InclusionRefusal(mark, path); !refusal.empty()) RaiseError2064(refusal);
+  const std::string included = read_f(path);
   NoteInclusion(mark, position, path, included);
   c.text = c.text.substr(0, static_cast<std::size_t>(mark - 1)) + included +
            c.text.substr(static_cast<std::size_t>(position - 1));

@@ -87,7 +87,7 @@ int ImmediateCommand(const Cluster& cluster) {
       mode.assign(1, 'P');
     }
   }
-  if (!PerformOperation(name, operand, mode)) RunSettingsCommand(name, operand, mode);
+  if (!PerformOperation(name, operand, mode) && !RunSettingsCommand(name, operand, mode)) NoteUnknownImmediateCommand(name);
   return AfterAction();
 }
 

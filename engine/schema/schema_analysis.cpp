@@ -68,6 +68,12 @@ void UnknownActions(std::vector<SchemaFinding>& out) {
   }
 }
 
+void UnknownImmediateCommands(std::vector<SchemaFinding>& out) {
+  const SchemaPlaces& places = State().places;
+  for (std::size_t i = 0; i < places.unknownImmediates.size(); ++i)
+    out.push_back({places.unknownImmediates[i], true, UnknownCommandText(places.unknownImmediateNames[i])});
+}
+
 void ClauseLikeLines(std::vector<SchemaFinding>& out) {
   for (const SourcePlace& place : State().places.clauseLikeNestLists) {
     out.push_back({place, false, "this line starts a new statement because it begins at column 0; indent it to make it a clause"});
@@ -150,6 +156,94 @@ void ShadowedSeparators(std::vector<SchemaFinding>& out) {
   }
 }
 
+// Whether every event that `later` answers is answered by `earlier` first,
+// wherever `later` applies: recognition takes the first statement in
+// compiled order that fits.
+bool AnswersFirst(const EventStatement& earlier, const EventStatement& later) {
+  if (!NestCovers(earlier.nest, later.nest)) return false;
+  const std::string& wide = earlier.eventType;
+  const std::string& type = later.eventType;
+  const bool listed = !type.empty() && type[0] == ':';
+  // "a" answers every token but one of type "exc" (which "?" may take too).
+  if (wide == "a") return type != "?" && type.find("exc") == std::string::npos;
+  // An empty pattern takes every token of its type; "l" and "?" name a
+  // variable instead.
+  if (!earlier.pattern.empty() || wide == "l" || wide == "?" || type == "a" || type == "l" || type == "?") return false;
+  if (wide == type) return true;
+  return !wide.empty() && wide[0] == ':' && !listed && !type.empty() && wide.find(type) != std::string::npos;
+}
+
+std::string ClauseShown(const EventStatement& e) {
+  return (e.pattern.empty() ? std::string() : "\"" + e.pattern + "\"") + "." + e.eventType;
+}
+
+// "line N" in the same file, else "FILE:N" (the file by its last name).
+std::string PlaceShown(const SourcePlace& place, const SourcePlace& from) {
+  if (place.file == from.file) return "line " + std::to_string(place.line);
+  const std::string& file = State().places.files[static_cast<std::size_t>(place.file)];
+  return file.substr(file.find_last_of('/') + 1) + ":" + std::to_string(place.line);
+}
+
+void UnreachableClauses(std::vector<SchemaFinding>& out) {
+  const EngineState& s = State();
+  const auto& statements = s.schema.statements;
+  for (std::int32_t j = 1; j <= s.schema.statementCount(); ++j) {
+    const SourcePlace place = At(s.places.clauses, j);
+    if (!Written(place)) continue;
+    for (std::int32_t i = 1; i < j; ++i) {
+      const SourcePlace first = At(s.places.clauses, i);
+      const EventStatement& earlier = statements[static_cast<std::size_t>(i)];
+      if (!Written(first) || !AnswersFirst(earlier, statements[static_cast<std::size_t>(j)])) continue;
+      out.push_back({place, false,
+                     "clause " + ClauseShown(statements[static_cast<std::size_t>(j)]) + " can never be reached: " +
+                         ClauseShown(earlier) + " (" + PlaceShown(first, place) +
+                         ") comes first and answers everything it would; put the more general clause last"});
+      break;
+    }
+  }
+}
+
+bool Writes(const EventStatement& e) {
+  const EngineState& s = State();
+  for (std::int32_t row = e.firstAction; row != 0 && row <= e.lastAction; ++row) {
+    const ActionRecord& record = s.schema.actions[static_cast<std::size_t>(row)];
+    if (record.kind == s.alphabet.Action && (record.actionType == "&" || record.actionType == "&&" || record.actionType == "I"))
+      return true;
+  }
+  return false;
+}
+
+// A catch-all clause of the root (or of every state) that writes also
+// answers the events around a text, a project and a folder that no clause
+// before it answers: what it writes lands outside the text.
+void CatchAllsAnsweringRunEvents(std::vector<SchemaFinding>& out) {
+  const EngineState& s = State();
+  const auto& statements = s.schema.statements;
+  for (std::int32_t j = 1; j <= s.schema.statementCount(); ++j) {
+    const EventStatement& e = statements[static_cast<std::size_t>(j)];
+    const SourcePlace place = At(s.places.clauses, j);
+    if (!Written(place) || e.eventType != "a" || e.nest.empty() || !Writes(e)) continue;
+    if (e.nest.back() != kRootState && e.nest.back() != kAnyState) continue;
+    std::vector<std::string> answered;
+    for (const char* type : {"bot", "eop", "bof", "eof"}) {
+      EventStatement run = e;
+      run.eventType = type;
+      run.pattern.clear();
+      bool taken = false;
+      for (std::int32_t i = 1; i < j && !taken; ++i) taken = AnswersFirst(statements[static_cast<std::size_t>(i)], run);
+      if (!taken) answered.emplace_back(type);
+    }
+    if (answered.empty()) continue;
+    std::string list;
+    for (std::size_t k = 0; k < answered.size(); ++k)
+      list += (k == 0 ? "" : k + 1 == answered.size() ? " and " : ", ") + answered[k];
+    out.push_back({place, false,
+                   "catch-all clause .a writes, and it also answers " + list +
+                       ": what it writes lands before or after the text too; answer " +
+                       (answered.size() == 1 ? "it" : "them") + " in clauses before it, or give it a type such as .w"});
+  }
+}
+
 bool AnswersEndOfText(const EventStatement& e, std::int32_t state) {
   if (e.nest.empty() || (e.nest.back() != state && e.nest.back() != kAnyState)) return false;
   const std::string& t = e.eventType;
@@ -212,9 +306,12 @@ std::vector<SchemaFinding> AnalyseCompiledSchema(bool complete) {
   std::vector<SchemaFinding> findings;
   LongQuotes(findings);
   UnknownActions(findings);
+  UnknownImmediateCommands(findings);
   ClauseLikeLines(findings);
   OrphanTargets(findings);
   ShadowedSeparators(findings);
+  UnreachableClauses(findings);
+  CatchAllsAnsweringRunEvents(findings);
   if (complete) {
     UnreachableStatements(findings);
     StatesWithoutEndOfText(findings);

@@ -38,13 +38,14 @@ std::string Quoted(const std::string& arg) {
 }
 
 // Runs the runner in `folder` with standard input from `input`; the
-// streams pass through files in `io` (by default `folder` itself).
+// streams pass through files in `io` (by default `folder` itself). `setup`
+// runs in the shell first (a ulimit).
 Outcome RunIn(const std::string& folder, const std::vector<std::string>& args, const std::string& input = "",
-              std::string io = "") {
+              std::string io = "", const std::string& setup = "") {
   if (io.empty()) io = folder;
   const fs::path in = fs::path(io) / ".stdin", out = fs::path(io) / ".stdout", err = fs::path(io) / ".stderr";
   WriteFile(in, input);
-  std::string command = "cd " + Quoted(folder) + " && " + Quoted(TRALVEX_CLI);
+  std::string command = "cd " + Quoted(folder) + " && " + (setup.empty() ? "" : setup + " && ") + Quoted(TRALVEX_CLI);
   for (const std::string& a : args) command += " " + Quoted(a);
   command += " <" + Quoted(in.string()) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
   const int raw = std::system(command.c_str());
@@ -84,6 +85,24 @@ const DiagnosticCase kDiagnostics[] = {
      "schema.txt:2:14: error: Unknown action type: 'zz'", 1},
     {"UnknownCommandName", "\\\\\n-r  x.w  ..nosuch.1\n    .eot  .end\n",
      "schema.txt:2:10: error: Command `nosuch` does not exist ...", 1},
+    {"UnknownImmediateCommand", "\\\\\n|native_seperators.false\n-r  x.w  .&\n    .eot  .end\n",
+     "schema.txt:2:1: error: Command `native_seperators` does not exist ...", 1},
+    {"CatchAllAnswersRunEvents", "\\\\\n-r  .eot  .end\n    .a    .&\n",
+     "schema.txt:3:5: warning: catch-all clause .a writes, and it also answers bot, eop, bof and eof: what it writes "
+     "lands before or after the text too; answer them in clauses before it, or give it a type such as .w",
+     0},
+    {"ClauseAfterACatchAll", "\\\\\n-r  .a    .n\n    .eot  .end\n",
+     "schema.txt:3:5: warning: clause .eot can never be reached: .a (line 2) comes first and answers everything it "
+     "would; put the more general clause last",
+     0},
+    {"LiteralAfterAGeneralClause", "\\\\\n-r  .w     .&\n    \"x\".w  :\"y\"\n    .eot   .end\n",
+     "schema.txt:3:5: warning: clause \"x\".w can never be reached: .w (line 2) comes first and answers everything it "
+     "would; put the more general clause last",
+     0},
+    {"ClauseAfterATypeList", "\\\\\n-      .:w:id:  .&\n-r     .eot     .end\n       .id      :\"i\"\n",
+     "schema.txt:4:8: warning: clause .id can never be reached: .:w:id: (line 2) comes first and answers everything "
+     "it would; put the more general clause last",
+     0},
     {"ClauseAtColumnZero", "\\\\\n-r  x.w  .&\n.eot  .end\n",
      "schema.txt:3:1: warning: this line starts a new statement because it begins at column 0; indent it to make it "
      "a clause",
@@ -153,6 +172,56 @@ TEST(SchemaCheck, IncludedFilesAreNamedByTheirOwnPath) {
   EXPECT_EQ(o.status, 1);
 }
 
+// A clause in an included file hides one of the schema: named by its file.
+TEST(SchemaCheck, AClauseHiddenByAnIncludedOneNamesItsFile) {
+  TempFolder folder;
+  WriteFile(folder / "part.txt", "    .w  .&\n");
+  WriteFile(folder / "schema.txt", "\\\\\n-r  .eot  .end\n|INCL.\"part.txt\"\n    \"x\".w  .&\n");
+  const Outcome o = RunIn(folder.path(), {"--check", "schema.txt"});
+  EXPECT_EQ(o.err,
+            "schema.txt:4:5: warning: clause \"x\".w can never be reached: .w (part.txt:1) comes first and answers "
+            "everything it would; put the more general clause last\n");
+  EXPECT_EQ(o.status, 0);
+}
+
+// A schema that includes itself, at once or through another file, and
+// includes nested too deep: the check and a run each end with one error at
+// the INCL that would go round again (the CPU limit turns a run that never
+// ends into a failure).
+TEST(SchemaCheck, AnIncludeCycleIsAnErrorAtItsPlaceInTheCheckAndInARun) {
+  std::vector<std::pair<std::string, std::string>> deep;
+  for (int i = 1; i <= 100; ++i) deep.emplace_back("d" + std::to_string(i) + ".sch", "|INCL.\"d" + std::to_string(i + 1) + ".sch\"\n");
+  deep.emplace_back("d101.sch", "    .eot  .end\n");
+  struct Case {
+    std::string schema;
+    std::vector<std::pair<std::string, std::string>> others;
+    std::string place;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"\\\\\n|INCL.\"schema.txt\"\n-r  .w  .&\n    .eot  .end\n", {}, "schema.txt:2:1",
+       "include cycle: schema.txt -> schema.txt"},
+      {"\\\\\n-r  .w  .&\n    .eot  .end\n|INCL.\"a.sch\"\n", {{"a.sch", "' a\n|INCL.\"b.sch\"\n"}, {"b.sch", "|INCL.\"a.sch\"\n"}},
+       "b.sch:1:1", "include cycle: a.sch -> b.sch -> a.sch"},
+      {"\\\\\n-r  .w  .&\n|INCL.\"d1.sch\"\n", deep, "d100.sch:1:1", "includes nest deeper than 100 files: d101.sch"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    WriteFile(folder / "schema.txt", c.schema);
+    for (const auto& [name, text] : c.others) WriteFile(folder / name, text);
+    const Outcome check = RunIn(folder.path(), {"--check", "schema.txt"}, "", "", "ulimit -t 20");
+    EXPECT_EQ(check.err, c.place + ": error: " + c.message + " (exception 2064)\n") << c.message;
+    EXPECT_EQ(check.status, 1);
+    const Outcome run = RunIn(folder.path(), {"schema.txt", "--text", "x"}, "", "", "ulimit -t 20");
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty()) << c.message;
+    const std::string line = c.place.substr(0, c.place.rfind(':'));
+    EXPECT_EQ(lines.back().rfind("tralvex: " + line + ": exception 2064 " + c.message + " (state -schema", 0), 0u)
+        << lines.back();
+  }
+}
+
 // Cases where the whole of what --check prints matters, not one line of it.
 struct WholeReportCase {
   const char* name;
@@ -175,6 +244,15 @@ const WholeReportCase kWholeReports[] = {
      0},
     // The longer separator is declared first for every state (line 2), and
     // again where it is answered (line 5): the shorter one never hides it.
+    // Earlier clauses answer the events around texts, projects and folders,
+    // and a literal before a general clause, or in another state, is
+    // reached: nothing to say.
+    {"ACatchAllAfterTheRunEventsAndReachableLiterals",
+     "\\\\\n-r     .bot   .n\n       .eop   .n\n-      .bof   .n\n       .eof   .n\n-r     \"x\".w  :\"y\"  >in\n"
+     "       .w     .&\n       .a     .&\nin     .a     <\n       \"z\".w  .&\n",
+     "schema.txt:10:8: warning: clause \"z\".w can never be reached: .a (line 9) comes first and answers everything it "
+     "would; put the more general clause last\n",
+     0},
     {"ASeparatorDeclaredFirstElsewhereIsNotShadowed",
      "\\\\\n-r     \"**\".s  >strong\n       \"*\".s   :\"*\"\n       .eot   .end\nstrong \"**\".s  <\n       "
      ".eot   .end\n",
@@ -321,20 +399,20 @@ TEST(Summary, AResultFolderThatIsAFileIsSummedUp) {
 TEST(Summary, AStopOnALimitFailsTheRunAStopAskedForDoesNot) {
   std::string targets;
   for (int i = 1; i <= 1011; ++i) targets += "  >s" + std::to_string(i) + " <";
-  const std::string clause = "    x.w" + targets;
+  const std::string clause = "-r  x.w" + targets;
   const std::string limit = "Too many states. More than 1011. Terminating Schema Parser.";
   TempFolder folder;
-  WriteFile(folder / "schema.txt", "\\\\\n|allow_orphan_states.true\n-r  .w  .&\n" + clause + "\n    .eot  .end\n");
+  WriteFile(folder / "schema.txt", "\\\\\n|allow_orphan_states.true\n" + clause + "\n    .w  .&\n    .eot  .end\n");
   const Outcome run = RunIn(folder.path(), {"schema.txt", "--text", "a"});
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> lines = Lines(run.err);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().rfind("tralvex: schema.txt:4: stopped: " + limit + " (state -schema, ", 0), 0u) << lines.back();
+  EXPECT_EQ(lines.back().rfind("tralvex: schema.txt:3: stopped: " + limit + " (state -schema, ", 0), 0u) << lines.back();
   EXPECT_EQ(RunIn(folder.path(), {"-q", "schema.txt", "--text", "a"}).status, 1);
   // The 1,006th target: six states are built in.
   const std::string column = std::to_string(clause.find(">s1006 ") + 1);
   const Outcome check = RunIn(folder.path(), {"--check", "schema.txt"});
-  EXPECT_EQ(check.err, "schema.txt:4:" + column + ": error: " + limit + "\n");
+  EXPECT_EQ(check.err, "schema.txt:3:" + column + ": error: " + limit + "\n");
   EXPECT_EQ(check.status, 1);
 
   WriteFile(folder / "schema.txt", "\\\\\n-r  .w  .&  .stop\n    .eot  .end\n");

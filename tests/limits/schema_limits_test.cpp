@@ -1,13 +1,15 @@
 // The compiled schema at its limits and one past them: 999 event statements,
 // 1,012 registered states (1,011 through orphan targets), 10 states in a nest
-// pattern, 32-character variable names, and the fullest separator list a
-// statement table can declare.
+// pattern, 32-character variable names, the fullest separator list a
+// statement table can declare, and files INCL'd 100 deep.
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/engine_state.h"
 #include "limits/limits_fixture.h"
+#include "support/temp_folder.h"
 
 namespace tralvex::limits {
 namespace {
@@ -71,6 +73,40 @@ TEST_F(SchemaLimits, OrphanTargetsRegisterUpToOneThousandElevenStates) {
       << console.text;
   EXPECT_EQ(State().schema.stateCount(), 1011);
   EXPECT_FALSE(ConsoleHas("E x c e p t i o n"));
+  EXPECT_TRUE(Stopped());
+}
+
+// Files f1 ... f<depth> in `folder`, each INCLing the next; the last one
+// holds `statements`.
+void WriteIncludeChain(const testing_support::TempFolder& folder, int depth, const std::string& statements) {
+  for (int k = 1; k < depth; ++k)
+    std::ofstream(folder / ("f" + std::to_string(k)), std::ios::binary)
+        << "|INCL.\"" + (folder / ("f" + std::to_string(k + 1))) + "\"" + kCrLf;
+  std::ofstream(folder / ("f" + std::to_string(depth)), std::ios::binary) << statements;
+}
+
+TEST_F(SchemaLimits, FilesIncludeOneAnotherAHundredDeep) {
+  testing_support::TempFolder folder;
+  const std::string inner = "-r  .w  :\"deep\"" + kCrLf + "    .eot  .end" + kCrLf;
+  WriteIncludeChain(folder, 100, inner);
+  Compile("|INCL.\"" + (folder / "f1") + "\"" + kCrLf);
+  EXPECT_FALSE(ConsoleHas("E x c e p t i o n")) << console.text;
+  EXPECT_EQ(Convert("x"), "deep");
+}
+
+TEST_F(SchemaLimits, TheHundredFirstNestedIncludeStopsTheCompiler) {
+  testing_support::TempFolder folder;
+  WriteIncludeChain(folder, 101, "-  .eot  .end" + kCrLf);
+  Compile("|INCL.\"" + (folder / "f1") + "\"" + kCrLf);
+  EXPECT_TRUE(ConsoleHas(ReportLine(2064, "includes nest deeper than 100 files: f101"))) << console.text;
+  EXPECT_TRUE(Stopped());
+}
+
+TEST_F(SchemaLimits, AnIncludeCycleStopsTheCompiler) {
+  testing_support::TempFolder folder;
+  WriteIncludeChain(folder, 3, "|INCL.\"" + (folder / "f2") + "\"" + kCrLf);
+  Compile("|INCL.\"" + (folder / "f1") + "\"" + kCrLf);
+  EXPECT_TRUE(ConsoleHas(ReportLine(2064, "include cycle: f2 -> f3 -> f2"))) << console.text;
   EXPECT_TRUE(Stopped());
 }
 
