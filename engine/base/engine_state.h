@@ -1,36 +1,45 @@
 #pragma once
 
 // The engine-wide store: one record per thread, shared by every
-// ConverterEngine of that thread. Sub-records are plain data grouped by the
-// subsystem that owns them; routines reach them through State().
+// ConverterEngine created on that thread. It lives on the heap; the thread
+// keeps one pointer to the store it is working on (State()), which is the
+// thread's own store, or, during a call on an engine of another thread, that
+// engine's store (engine/base/store_entry.h). Sub-records are plain data
+// grouped by the subsystem that owns them; routines reach them through
+// State().
 //
 // A new engine (RunCreationSequence, driver/creation.cpp) sets again what the
 // system's own creation sets: the alphabet, the settings but save_file_mode,
 // the variables, the compiled schema and its places, the nest, the queue, the
 // interpreter's output state, the run flags but detailedDebug, restart and
 // generalPath, the dialog number and nest maximum, the failure counts and
-// notes, and the disk variables. The rest survives, by design: the store
-// stands for the system's module state, which outlives its engine objects,
-// so a second engine on a thread keeps the bound console objects and host,
-// the result text, the last token, the unit names, the round's counts and
-// clock, the saved error and the status line. A unit, a round, a text and a
-// failure each set the fields they read before reading them; what a new
-// engine shows of its predecessor is its console binding, save_file_mode and
-// the kept switches. Each sub-record below says which of its fields survive.
+// notes, the stop request and the disk variables. The rest survives, by
+// design: the store stands for the system's module state, which outlives its
+// engine objects, so a second engine on a thread keeps the bound console
+// objects and host, the result text, the last token, the unit names, the
+// round's counts and clock, the saved error and the status line. A unit, a
+// round, a text and a failure each set the fields they read before reading
+// them; what a new engine shows of its predecessor is its console binding,
+// save_file_mode and the kept switches. Each sub-record below says which of
+// its fields survive.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "common/beneath.h"
+#include "engine/base/run_clock.h"
 #include "engine/base/runtime_caches.h"
 #include "engine/base/schema_places.h"
 #include "tralvex/disk_variables.h"
 #include "tralvex/host.h"
+#include "tralvex/unit_files.h"
 
 namespace tralvex {
 
@@ -366,6 +375,40 @@ struct Diagnostics {
   FailureNote pendingEvent;   // the last failure turned into an "exc" event
 };
 
+// Between calls of the step gate: when the host last ran its events, and the
+// calls since the clock was last looked at (engine/base/step_gate.h).
+struct GateCounters {
+  std::uint32_t yieldCalls = 0;
+  std::chrono::steady_clock::time_point lastHostYield{};
+};
+
+// Which thread is inside a call on the store (none: the default id), and how
+// deeply (a host's event handler may call the engine during a run on the same
+// thread). Only the holding thread reads or writes `depth`. The claim belongs
+// to the store object, not to its value: assigning a store keeps it.
+struct StoreClaim {
+  StoreClaim() = default;
+  StoreClaim(const StoreClaim&) {}
+  StoreClaim& operator=(const StoreClaim&) { return *this; }
+
+  std::atomic<std::thread::id> holder{};
+  std::int32_t depth = 0;
+};
+
+// A stop asked from outside the run (a signal handler or another thread),
+// taken at the step gate (engine/base/stop_request.h). Assigning a store
+// copies the request.
+struct StopRequestFlag {
+  StopRequestFlag() = default;
+  StopRequestFlag(const StopRequestFlag& other) : requested(other.requested.load()) {}
+  StopRequestFlag& operator=(const StopRequestFlag& other) {
+    requested.store(other.requested.load());
+    return *this;
+  }
+
+  std::atomic<bool> requested{false};
+};
+
 struct EngineState {
   Alphabet alphabet;
   Settings settings;
@@ -383,22 +426,37 @@ struct EngineState {
   Diagnostics diag;
   std::unique_ptr<Disk_variables> diskVariables;  // a new one for each engine
   mutable RuntimeCachesSlot runtimeCaches;         // tables only: made again whenever they no longer hold
+  StopRequestFlag stopRequest;  // a new engine clears it
+  GateCounters gate;
+  RunClock clock = SystemRunClock();  // the run frame's date and tick; tests put their own
+  std::int32_t indirectionDepth = 0;  // variable names being resolved inside each other
+  std::string loweredToken;           // the tokenizer's lower-cased copy of a keyword candidate
+  FileDispatcher* fileDispatcher = nullptr;  // takes over the files of folder walks; kept
+  // What converting a unit's files one by one keeps from file to file; its
+  // type belongs to engine/project/unit_file.cpp. A new engine drops it.
+  std::shared_ptr<void> unitFiles;
+  StoreClaim claim;
 };
 
 namespace state_detail {
-// Constant-initialised, so that reaching it costs no initialisation guard.
+// The store the calling thread works on. Constant-initialised, so that
+// reaching it costs no initialisation guard.
 inline constinit thread_local EngineState* current = nullptr;
-// Creates the calling thread's store on first use.
+// Makes the calling thread's own store current, creating it on first use.
 EngineState& CreateState();
 }  // namespace state_detail
 
-// The calling thread's engine store.
+// The store the calling thread works on.
 inline EngineState& State() {
   EngineState* state = state_detail::current;
   if (state == nullptr) [[unlikely]]
     return state_detail::CreateState();
   return *state;
 }
+
+// The calling thread's own store, created on first use; the engines created
+// on the thread hold it, so that it lives on while one of them does.
+std::shared_ptr<EngineState> ThreadStore();
 
 // The record a queue entry stands for; valid until the queue or the action
 // table changes.

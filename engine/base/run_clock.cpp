@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/base/engine_state.h"
+
 namespace tralvex {
 
 namespace {
@@ -29,9 +31,6 @@ std::int64_t SteadyMilliseconds() {
 
 RunClock SystemRunClock() { return RunClock{&LocalDateTime, &SteadyMilliseconds}; }
 
-RunClock& CurrentRunClock() {
-  static thread_local RunClock clock = SystemRunClock();
-  return clock;
-}
+RunClock& CurrentRunClock() { return State().clock; }
 
 }  // namespace tralvex

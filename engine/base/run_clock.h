@@ -13,6 +13,7 @@ struct RunClock {
   std::int64_t (*tickMs)();   // a monotonic millisecond counter
 };
 
+// The clock of the engine store the calling thread works on.
 RunClock& CurrentRunClock();
 // The clock that reads the system's local time and steady clock.
 RunClock SystemRunClock();

@@ -10,22 +10,18 @@ namespace tralvex {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The host runs its events at most once per interval.
 constexpr auto kYieldInterval = std::chrono::milliseconds(5);
 // Keeps a suspended engine from burning a core between the host's events.
 constexpr auto kSuspendedPause = std::chrono::milliseconds(1);
 
-thread_local Clock::time_point lastHostYield{};
-
 void HostYield() {
-  EngineHost* host = State().output.host;
-  if (host != nullptr) {
+  EngineState& s = State();
+  if (s.output.host != nullptr) {
     FlushEcho();  // the host may show the console now
-    host->ProcessEvents();
+    s.output.host->ProcessEvents();
   }
-  lastHostYield = Clock::now();
+  s.gate.lastHostYield = std::chrono::steady_clock::now();
 }
 
 }  // namespace
@@ -33,27 +29,29 @@ void HostYield() {
 namespace step_gate_detail {
 
 void YieldDue() {
-  yieldCalls = 0;
+  EngineState& s = State();
+  s.gate.yieldCalls = 0;
   TakeStopRequest();
-  if (State().output.host == nullptr) return;
-  if (Clock::now() - lastHostYield >= kYieldInterval) HostYield();
+  if (s.output.host == nullptr) return;
+  if (std::chrono::steady_clock::now() - s.gate.lastHostYield >= kYieldInterval) HostYield();
 }
 
 bool StepGateSlow() {
   TakeStopRequest();
-  RunFlags& flags = State().flags;
+  EngineState& s = State();
+  RunFlags& flags = s.flags;
   if (flags.endOfText) return true;
   if (flags.suspended) {
     // Waits until a step is granted, the suspension lifted or the text ended.
     // Without a host nobody could do any of that, so the engine runs on.
     HostYield();
-    while (!flags.stepPermitted && flags.suspended && !flags.endOfText && State().output.host != nullptr) {
+    while (!flags.stepPermitted && flags.suspended && !flags.endOfText && s.output.host != nullptr) {
       std::this_thread::sleep_for(kSuspendedPause);
       HostYield();
       TakeStopRequest();
     }
     flags.stepPermitted = false;
-  } else if (yieldCalls >= kCallsPerClockCheck) {
+  } else if (s.gate.yieldCalls >= kCallsPerClockCheck) {
     YieldDue();
   }
   return flags.endOfText;

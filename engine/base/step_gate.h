@@ -15,7 +15,6 @@ namespace step_gate_detail {
 // A host yield costs microseconds and a clock read tens of nanoseconds, so
 // only every 64th call looks at the clock.
 inline constexpr std::uint32_t kCallsPerClockCheck = 64;
-inline thread_local std::uint32_t yieldCalls = 0;
 
 // Resets the counter and lets the host run its events when it is due.
 void YieldDue();
@@ -26,14 +25,14 @@ bool StepGateSlow();
 
 // Lets the host's pending events run; throttled so that it costs little.
 inline void Yield() {
-  if (++step_gate_detail::yieldCalls >= step_gate_detail::kCallsPerClockCheck) step_gate_detail::YieldDue();
+  if (++State().gate.yieldCalls >= step_gate_detail::kCallsPerClockCheck) step_gate_detail::YieldDue();
 }
 
 // True when the current activity must end (end of text set).
 inline bool StepGate() {
-  const RunFlags& flags = State().flags;
-  if (flags.endOfText || flags.suspended ||
-      ++step_gate_detail::yieldCalls >= step_gate_detail::kCallsPerClockCheck)
+  EngineState& s = State();
+  const RunFlags& flags = s.flags;
+  if (flags.endOfText || flags.suspended || ++s.gate.yieldCalls >= step_gate_detail::kCallsPerClockCheck)
     return step_gate_detail::StepGateSlow();
   return false;
 }
@@ -41,7 +40,7 @@ inline bool StepGate() {
 // The gate with the host's yield due now, for a caller that counts its own
 // gates between yields.
 inline bool StepGateNow() {
-  step_gate_detail::yieldCalls = step_gate_detail::kCallsPerClockCheck;
+  State().gate.yieldCalls = step_gate_detail::kCallsPerClockCheck;
   return step_gate_detail::StepGateSlow();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A stop asked from outside the run (a signal handler or another thread):
-// one lock-free flag per thread store, folded into the run flags where the
+// one lock-free flag per engine store, folded into the run flags where the
 // step gate already leaves its fast path, so that it costs nothing per step.
 
 #include <atomic>
@@ -12,17 +12,12 @@ namespace tralvex {
 
 static_assert(std::atomic<bool>::is_always_lock_free, "a stop request must be safe from a signal handler");
 
-// The calling thread's stop request; its address stays valid for the thread.
-inline std::atomic<bool>& StopRequest() {
-  static thread_local std::atomic<bool> request{false};
-  return request;
-}
-
 // A pending request becomes the stop of command_stop. It stays set, as the
 // stop does, until an engine object is created.
 inline void TakeStopRequest() {
-  if (!StopRequest().load(std::memory_order_relaxed)) return;
-  RunFlags& flags = State().flags;
+  EngineState& s = State();
+  if (!s.stopRequest.requested.load(std::memory_order_relaxed)) return;
+  RunFlags& flags = s.flags;
   flags.stop = true;
   flags.endOfText = true;
 }

@@ -5,7 +5,6 @@
 
 #include "engine/base/built_in_states.h"
 #include "engine/base/engine_state.h"
-#include "engine/base/stop_request.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/settings_commands.h"
 #include "engine/runtime/variables.h"
@@ -78,7 +77,7 @@ void RunCreationSequence() {
   s.cursor.position = 1;
   RunFlags& flags = s.flags;
   flags.debug = flags.programDebug = flags.stepPermitted = flags.suspended = flags.stop = flags.endOfText = false;
-  StopRequest().store(false, std::memory_order_relaxed);
+  s.stopRequest.requested.store(false, std::memory_order_relaxed);
   SetNestDepth(1);
   CompileSchema();
   s.stats.dialogNumber = 0;

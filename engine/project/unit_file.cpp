@@ -27,8 +27,6 @@ namespace tralvex {
 
 namespace {
 
-thread_local FileDispatcher* boundDispatcher = nullptr;
-
 // The engine store as the schema compilation left it, without the sinks,
 // the disk variables and the failure count, which stay as they are. The
 // failure notes are restored too, so that after a file the first failure
@@ -51,17 +49,25 @@ struct CompiledState {
   FailureNote pendingEvent;
 };
 
-thread_local std::optional<CompiledState> compiled;
-
-// The result folder this thread made last, in which result tree: the next
-// file of that folder need not make it again.
+// The result folder made last, in which result tree: the next file of that
+// folder need not make it again.
 struct MadeFolder {
   std::weak_ptr<TreeBeneath> tree;
   std::string localPath;
 };
-thread_local MadeFolder lastMade;
 
-void KeepCompiledState() {
+// What the store keeps from one file to the next (EngineState::unitFiles).
+struct UnitFileMemory {
+  std::optional<CompiledState> compiled;
+  MadeFolder lastMade;
+};
+
+UnitFileMemory& Memory(EngineState& s) {
+  if (!s.unitFiles) s.unitFiles = std::make_shared<UnitFileMemory>();
+  return *static_cast<UnitFileMemory*>(s.unitFiles.get());
+}
+
+void KeepCompiledState(std::optional<CompiledState>& compiled) {
   const EngineState& s = State();
   compiled = CompiledState{s.alphabet, s.settings, s.flags, s.schema, s.nest, s.queue, s.cursor, s.interp,
                            s.vars,     s.unit,     s.stats, s.diag.savedNumber, s.diag.savedDescription,
@@ -71,9 +77,8 @@ void KeepCompiledState() {
 
 // Generations only grow, so that no index cached for a later state is
 // taken for the restored one; the schema is copied only when it changed.
-void RestoreCompiledState() {
+void RestoreCompiledState(const CompiledState& c) {
   EngineState& s = State();
-  const CompiledState& c = *compiled;
   s.alphabet = c.alphabet;
   const std::uint64_t settingsGeneration = s.settings.generation;
   s.settings = c.settings;
@@ -133,23 +138,24 @@ Descriptor OpenFolderByNames(const std::string& umbrella, const std::string& loc
 
 }  // namespace
 
-void BindFileDispatcher(FileDispatcher* dispatcher) { boundDispatcher = dispatcher; }
+void BindFileDispatcher(FileDispatcher* dispatcher) { State().fileDispatcher = dispatcher; }
 
 void ConvertWalkedFile(const std::string& file) {
-  UnitNames& u = State().unit;
+  EngineState& s = State();
+  UnitNames& u = s.unit;
   u.p_file = file;
-  if (boundDispatcher == nullptr) {
+  if (s.fileDispatcher == nullptr) {
     const OpenedSourceFile source(u.walkFolder, file, FolderWithSlash(u.p_umbrella, u.p_local_path) + file);
     if (!source.skipped()) proc_Dialog_with_Text();
     return;
   }
-  boundDispatcher->Dispatch(u.p_local_path, file);
+  s.fileDispatcher->Dispatch(s.unit.p_local_path, file);
 }
 
 void FinishDispatchedFiles() {
-  if (boundDispatcher == nullptr) return;
-  const UnitFileTotals totals = boundDispatcher->Finish();
   EngineState& s = State();
+  if (s.fileDispatcher == nullptr) return;
+  const UnitFileTotals totals = s.fileDispatcher->Finish();
   s.stats.filesProcessed += totals.filesProcessed;
   s.stats.totalBytes += totals.totalBytes;
   s.stats.maxNestDepth = std::max(s.stats.maxNestDepth, totals.maxNestDepth);
@@ -166,10 +172,11 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
   // The result tree stays open from one file of the unit to the next, as it
   // does for a walk.
   std::shared_ptr<TreeBeneath> openTree = std::move(s.unit.resultTree);
-  if (compiled) {
-    RestoreCompiledState();
+  UnitFileMemory& memory = Memory(s);
+  if (memory.compiled) {
+    RestoreCompiledState(*memory.compiled);
   } else {
-    KeepCompiledState();
+    KeepCompiledState(memory.compiled);
   }
   const std::int32_t reportsBefore = s.diag.failureReports;
   const std::int32_t failedWritesBefore = s.diag.failedWrites;
@@ -200,6 +207,7 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
     // A walk has made the folder already; a file converted on its own makes
     // the result root by its path (unless its tree is open) and the folder
     // through the result tree, once for the files of a folder in a row.
+    MadeFolder& lastMade = memory.lastMade;
     const bool made = u.resultTree && lastMade.tree.lock() == u.resultTree && lastMade.localPath == localPath;
     if (u.savingRequested == "Y" && !made) {
       std::string error = u.resultTree ? std::string() : MakeFolder(u.resultRoot);
@@ -237,7 +245,7 @@ UnitFileTotals ConvertUnitFile(const std::string& entry, const std::string& loca
   return totals;
 }
 
-void ForgetCompiledState() { compiled.reset(); }
+void ForgetCompiledState() { State().unitFiles.reset(); }
 
 void UnitFileTotals::Add(const UnitFileTotals& other) {
   filesProcessed += other.filesProcessed;

@@ -9,7 +9,7 @@
 
 namespace tralvex {
 
-// Binds the dispatcher that takes over the files of this thread's walks
+// Binds the dispatcher that takes over the files of the store's walks
 // (nullptr: the walk converts its files itself).
 void BindFileDispatcher(FileDispatcher* dispatcher);
 // The walk's current file (p_file in the current folder): handed to the

@@ -90,9 +90,8 @@ void ClassifyWord(EngineState& s) {
     const bool exact = s.settings.keyword_case_sensetive;
     const std::string* comparedText = &c.tokenText;
     if (!exact) {
-      thread_local std::string lowered;
-      LowerInto(c.tokenText, lowered);
-      comparedText = &lowered;
+      LowerInto(c.tokenText, s.loweredToken);
+      comparedText = &s.loweredToken;
     }
     const std::string& compared = *comparedText;
     if (IsKeyword(s, compared)) {

@@ -17,7 +17,6 @@ namespace {
 constexpr std::size_t kMaxNameLength = 32;
 // Nested resolutions (a mark inside the part after a mark); deeper is a cycle.
 constexpr int kMaxIndirectionDepth = 64;
-thread_local int indirectionDepth = 0;
 
 [[noreturn]] void RaiseEndlessIndirection(const std::string& name) {
   RaiseError2048("Variable name indirection does not end: " + name);
@@ -26,15 +25,18 @@ thread_local int indirectionDepth = 0;
 // Counts one level of nested resolution for as long as it lives.
 class IndirectionLevel {
  public:
-  explicit IndirectionLevel(const std::string& name) {
-    if (++indirectionDepth > kMaxIndirectionDepth) {
-      --indirectionDepth;
+  explicit IndirectionLevel(const std::string& name) : depth_(State().indirectionDepth) {
+    if (++depth_ > kMaxIndirectionDepth) {
+      --depth_;
       RaiseEndlessIndirection(name);
     }
   }
-  ~IndirectionLevel() { --indirectionDepth; }
+  ~IndirectionLevel() { --depth_; }
   IndirectionLevel(const IndirectionLevel&) = delete;
   IndirectionLevel& operator=(const IndirectionLevel&) = delete;
+
+ private:
+  std::int32_t& depth_;
 };
 
 std::string CutName(std::string_view name) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "tralvex/engine_error.h"
@@ -11,8 +11,27 @@
 
 namespace tralvex {
 
-// The engine's facade. Every object of a thread is a handle on the thread's
-// one engine store, and constructing an object resets it.
+struct EngineState;
+
+// The console binding of give_write_method: "D" (desktop: the console
+// object's writes() receives every console text) or "W" (web: its Write()
+// receives them HTML-encoded).
+enum class ConsoleMode { Desktop, Web };
+// The yes/no flags of Go and ConvertUnitFile: "Y" or "N".
+enum class YesNo { No, Yes };
+
+// The engine's facade. Every object is a handle on the engine store of the
+// thread that created it; all objects created on one thread share that one
+// store, and constructing an object resets it (a second engine on a thread
+// discards the first one's compiled schema).
+//
+// Threads. A call made from another thread works on the store of the
+// creating thread. One thread at a time may be inside a store: a call that
+// enters it while a call on it runs on another thread throws EngineError
+// kErrEngineBusy and changes nothing (the constructor too; the destructor
+// waits instead). A host's event handler may call the engine during a run on
+// the run's thread. RequestStop is the one call that never enters the store.
+// Engines created on different threads share nothing and run in parallel.
 //
 // Lifetime of what a host binds. The engine keeps the pointers given to
 // give_write_method and SetHost and calls them until they are replaced or
@@ -37,6 +56,7 @@ class TRALVEX_API ConverterEngine {
   std::int32_t GetProgress(std::int32_t& CurrFileSize_par, std::string& FileInProgress_par);
   std::string GetVariableByName(const std::string& vn);
   void give_write_method(OutputSink* out_put_object, const std::string& WebOrDesk);
+  void give_write_method(OutputSink* out_put_object, ConsoleMode mode);
   std::string MyVersion();
   std::string Print_Current_Dialog();
   void PrintCompiledSchema();
@@ -46,6 +66,10 @@ class TRALVEX_API ConverterEngine {
   // The same, taking over the text instead of copying it.
   void Go(const std::string& EntryToProcess_Variant, std::string&& TextToProcess_Variant,
           const std::string& TakeSourceFromDisk_v, const std::string& SaveResultsToDisk_v);
+  void Go(const std::string& EntryToProcess_Variant, const std::string& TextToProcess_Variant,
+          YesNo TakeSourceFromDisk, YesNo SaveResultsToDisk);
+  void Go(const std::string& EntryToProcess_Variant, std::string&& TextToProcess_Variant, YesNo TakeSourceFromDisk,
+          YesNo SaveResultsToDisk);
   void PushEvent(const std::string& EventText, const std::string& EventType);
   std::string SetDebugOff();
   std::string SetDebugOn();
@@ -57,9 +81,10 @@ class TRALVEX_API ConverterEngine {
   bool IsDebugOn();
   void command_stop();
   // The same stop asked from outside the run: safe to call from a signal
-  // handler or from another thread while Go runs on the engine's thread (a
-  // single lock-free store). The run notices it within a few steps and ends
-  // as after command_stop; a Go called later returns at once.
+  // handler or from another thread while a call runs on the engine's store
+  // (a single lock-free store, never refused). The run notices it within a
+  // few steps and ends as after command_stop; a Go called later returns at
+  // once.
   void RequestStop();
   bool ToggleDebug();
   std::string GetResultText();
@@ -98,13 +123,15 @@ class TRALVEX_API ConverterEngine {
   // first failure.
   UnitFileTotals ConvertUnitFile(const std::string& EntryToProcess_Variant, const std::string& localPath,
                                  const std::string& file, const std::string& SaveResultsToDisk_v);
+  UnitFileTotals ConvertUnitFile(const std::string& EntryToProcess_Variant, const std::string& localPath,
+                                 const std::string& file, YesNo SaveResultsToDisk);
   // What the compiled schema does that ties one file to other files or to
   // the order of the walk.
   CrossFileUse GetCrossFileUse();
 
  private:
-  // The stop request of the store of the thread that created this object.
-  std::atomic<bool>* stopRequest_;
+  // The store of the thread that created this object; kept alive by it.
+  std::shared_ptr<EngineState> store_;
 };
 
 }  // namespace tralvex

@@ -31,6 +31,7 @@ inline constexpr std::int32_t kErrInvalidCall = 5;          // "Invalid procedur
 inline constexpr std::int32_t kErrOverflow = 6;             // "Overflow"
 inline constexpr std::int32_t kErrOutOfMemory = 7;          // "Out of memory"
 inline constexpr std::int32_t kErrSubscriptOutOfRange = 9;  // "Subscript out of range"
+inline constexpr std::int32_t kErrEngineBusy = 10;          // a call on the engine is running on another thread
 inline constexpr std::int32_t kErrDivisionByZero = 11;      // "Division by zero"
 inline constexpr std::int32_t kErrTypeMismatch = 13;        // "Type mismatch"
 inline constexpr std::int32_t kErrInternal = 51;            // "Internal error"
@@ -55,6 +56,9 @@ inline const char* StandardDescription(std::int32_t number) noexcept {
     case kErrOverflow: return "Overflow";
     case kErrOutOfMemory: return "Out of memory";
     case kErrSubscriptOutOfRange: return "Subscript out of range";
+    case kErrEngineBusy:
+      return "Engine busy: a call on this engine, or on another engine created on its thread, is running on "
+             "another thread";
     case kErrDivisionByZero: return "Division by zero";
     case kErrTypeMismatch: return "Type mismatch";
     case kErrInternal: return "Internal error";
