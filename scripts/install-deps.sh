@@ -14,6 +14,7 @@ packages=(
   parallel rsync
   clang libclang-rt-14-dev
   scdoc man-db desktop-file-utils shared-mime-info dpkg-dev file lintian
+  pybind11-dev python3-dev python3-pytest python3-dask python3-distributed
 )
 
 missing=()

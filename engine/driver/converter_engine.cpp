@@ -62,6 +62,11 @@ std::string ConverterEngine::GetVariableByName(const std::string& vn) {
   return GetVariable(vn);
 }
 
+void ConverterEngine::SetVariableByName(const std::string& vn, const std::string& value) {
+  const StoreEntry entry(*store_);
+  SetVariable(vn, value);
+}
+
 void ConverterEngine::give_write_method(OutputSink* out_put_object, const std::string& WebOrDesk) {
   const StoreEntry entry(*store_);
   // The object let go may not live much longer: the disk variables are closed

@@ -86,7 +86,8 @@ SchemaCheckResult CheckSchema(const std::string& path, const std::optional<std::
 std::optional<FailureSummary> FirstFailure() {
   const FailureNote& note = State().diag.firstFailure;
   if (!note.set) return std::nullopt;
-  return FailureSummary{note.number, note.description, note.file, note.line, note.state, note.event, note.position};
+  return FailureSummary{note.number, note.description, note.file, note.line, note.state, note.event, note.position,
+                        note.column};
 }
 
 std::string FormatFailureSummary(const FailureSummary& f, const std::string& shownFile) {

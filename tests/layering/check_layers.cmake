@@ -2,7 +2,8 @@
 # from the bottom: common/, engine/base/, engine/diagnostics/, then
 # engine/schema/, engine/runtime/ and engine/project/ (one layer), then
 # engine/driver/. The public headers (engine/include/tralvex/) include no
-# engine internals. Run with -DSOURCE_DIR=<project root>.
+# engine internals, and the Python module (python/) uses the public headers
+# only, as any other program that embeds the engine. Run with -DSOURCE_DIR=<project root>.
 
 set(rules
   "common|engine/|tralvex/"
@@ -11,7 +12,8 @@ set(rules
   "engine/diagnostics|engine/(schema|runtime|project|driver)/"
   "engine/schema|engine/driver/"
   "engine/runtime|engine/driver/"
-  "engine/project|engine/driver/")
+  "engine/project|engine/driver/"
+  "python|engine/|common/|cli/")
 
 set(violations "")
 foreach(rule IN LISTS rules)

@@ -55,6 +55,9 @@ class TRALVEX_API ConverterEngine {
 
   std::int32_t GetProgress(std::int32_t& CurrFileSize_par, std::string& FileInProgress_par);
   std::string GetVariableByName(const std::string& vn);
+  // Assigns a schema variable or predefined variable by name, as a schema's
+  // assignment does; raises EngineError when no variable can be added.
+  void SetVariableByName(const std::string& vn, const std::string& value);
   void give_write_method(OutputSink* out_put_object, const std::string& WebOrDesk);
   void give_write_method(OutputSink* out_put_object, ConsoleMode mode);
   std::string MyVersion();

@@ -57,6 +57,7 @@ struct FailureSummary {
   std::string state;
   std::string event;
   std::int64_t position = 0;
+  std::int32_t column = 0;  // in the schema line; 0 when unknown
 };
 TRALVEX_API std::optional<FailureSummary> FirstFailure();
 // The failure in one line, the file shown as `shownFile`:
