@@ -17,14 +17,14 @@ const char* Flag(bool yes) { return yes ? "Y" : "N"; }
 }  // namespace
 
 FailureCounts CountsOf(const ConverterEngine& engine) {
-  return {engine.FailureReportCount(), engine.FailedWriteCount()};
+  return {engine.FailureReportCount(), engine.FailedWriteCount(), FirstFailure().has_value()};
 }
 
 std::optional<CallFailure> FailureSince(const ConverterEngine& engine, const FailureCounts& before, bool inSchema) {
   const FailureCounts now = CountsOf(engine);
-  if (now.reports > before.reports) {
+  if (now.reports > before.reports || (!before.firstFailureNoted && now.firstFailureNoted)) {
     CallFailure failure{inSchema, false, 0, {}, std::nullopt};
-    if (before.reports == 0) failure.place = FirstFailure();
+    if (!before.firstFailureNoted) failure.place = FirstFailure();
     if (failure.place) {
       failure.number = failure.place->number;
       failure.description = failure.place->description;

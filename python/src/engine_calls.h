@@ -21,7 +21,8 @@ struct CallFailure {
   std::int32_t number = 0;
   std::string description;
   // Where it happened, when this was the engine's first failure (the engine
-  // keeps the place of its first failure only).
+  // keeps the place of its first failure only). Number 0 with a place: the
+  // engine stopped on one of its limits without a failure report.
   std::optional<FailureSummary> place;
 };
 
@@ -29,6 +30,7 @@ struct CallFailure {
 struct FailureCounts {
   std::int32_t reports = 0;
   std::int32_t failedWrites = 0;
+  bool firstFailureNoted = false;  // a failure, or a stop on a limit, has been noted
 };
 FailureCounts CountsOf(const ConverterEngine& engine);
 // The failure the engine reported since `before`, if any.

@@ -43,7 +43,12 @@ class Error(Exception):
         return self.place.column if self.place is not None and self.place.column > 0 else None
 
     def __str__(self) -> str:
-        what = f"exception {self.number} {self.description}" if self.number else self.description
+        if self.number:
+            what = f"exception {self.number} {self.description}"
+        elif self.place is not None:
+            what = f"stopped: {self.description}"  # on a limit of the engine, without a failure report
+        else:
+            what = self.description
         if self.place is None:
             return what
         where = self.place.file or "<text>"

@@ -37,16 +37,20 @@ def test_converts_as_the_runner_does(hello_schema, convert):
     assert convert(hello_schema, SOURCE) == expected.stdout.decode()
 
 
-# A schema, a source, the exception, and the text in the schema where the
-# failure is named.
+# A schema, a source, the exception, the text in the schema where the
+# failure is named, and the failure reports it makes: a stop on one of the
+# engine's limits (here: states) makes none.
+TOO_MANY_STATES = "".join(f"  >s{k} <" for k in range(1, 1012))
 FAILURES = [
-    ("x\n\\\\\n-r  .w  .&  ..+n.token\n", "a b", tralvex.RunError, "..+n"),
-    ("x\n\\\\\na x.w.g.z\nb y.s\n", "a", tralvex.SchemaError, "x.w.g.z"),
+    ("x\n\\\\\n-r  .w  .&  ..+n.token\n", "a b", tralvex.RunError, "..+n", 1),
+    ("x\n\\\\\na x.w.g.z\nb y.s\n", "a", tralvex.SchemaError, "x.w.g.z", 1),
+    ("\\\\\n|allow_orphan_states.true\n-r  .w  .&\n    x.w" + TOO_MANY_STATES + "\n", "a", tralvex.SchemaError,
+     ">s1006 ", 0),
 ]
 
 
-@pytest.mark.parametrize("schema_text, source, error, marker", FAILURES)
-def test_failures_name_the_schema_place_as_the_runner_does(tmp_path, schema_text, source, error, marker):
+@pytest.mark.parametrize("schema_text, source, error, marker, reports", FAILURES)
+def test_failures_name_the_schema_place_as_the_runner_does(tmp_path, schema_text, source, error, marker, reports):
     schema = tmp_path / "f.sch"
     schema.write_text(schema_text)
     line_number, line = next((n, text) for n, text in enumerate(schema_text.splitlines(), 1) if marker in text)
@@ -56,7 +60,7 @@ def test_failures_name_the_schema_place_as_the_runner_does(tmp_path, schema_text
         engine.convert(source)
     failure = raised.value
     assert (failure.file, failure.line, failure.column) == (str(schema), line_number, line.index(marker) + 1)
-    assert engine.failure_count == 1
+    assert engine.failure_count == reports
     # The runner's summary line is the same but for the column.
     runner = run_runner("--console", "/dev/null", schema, "-", stdin=source.encode())
     assert runner.returncode == 1
