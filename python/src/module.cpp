@@ -52,6 +52,18 @@ auto OnOwnThread(Call&& call) {
   return outcome;
 }
 
+// The runner's summary line of the failure, with the column after the line
+// where it is known: "FILE:LINE:COL: exception N description (state ...)".
+py::object ShownFailure(const tralvex::FailureSummary& f) {
+  const std::string file = f.file.empty() ? "<text>" : f.file;
+  std::string line = tralvex::FormatFailureSummary(f, file);
+  if (f.line > 0 && f.column > 0) {
+    const std::size_t afterLine = file.size() + 1 + std::to_string(f.line).size();
+    line.insert(afterLine, ":" + std::to_string(f.column));
+  }
+  return tralvex::python::PythonText(line);
+}
+
 struct OneShot {
   std::optional<tralvex::python::CallFailure> failure;
   std::string result;
@@ -126,6 +138,7 @@ PYBIND11_MODULE(_tralvex, m) {
                                            t[5].cast<std::string>(), t[6].cast<std::string>(),
                                            t[7].cast<std::int64_t>(), t[4].cast<std::int32_t>()};
           }))
+      .def("__str__", &ShownFailure)
       .def("__repr__", [](const tralvex::FailureSummary& f) {
         return "<FailureSummary " + f.file + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) +
                " exception " + std::to_string(f.number) + ">";

@@ -14,7 +14,8 @@ class Error(Exception):
 
     ``file``, ``line`` and ``column`` give the place in the schema of the
     failing action or compilation (else the line of the converted text);
-    ``str()`` shows them as ``FILE:LINE:COL: exception N description``.
+    ``str()`` is the runner's summary line with the column added:
+    ``FILE:LINE:COL: exception N description (state S, event E, text position P)``.
     """
 
     def __init__(
@@ -43,23 +44,8 @@ class Error(Exception):
         return self.place.column if self.place is not None and self.place.column > 0 else None
 
     def __str__(self) -> str:
-        if self.number:
-            what = f"exception {self.number} {self.description}"
-        elif self.place is not None:
-            what = f"stopped: {self.description}"  # on a limit of the engine, without a failure report
-        else:
-            what = self.description
-        if self.place is None:
-            return what
-        where = self.place.file or "<text>"
-        for part in (self.line, self.column):
-            if part is None:
-                break
-            where += f":{part}"
-        return (
-            f"{where}: {what} (state {self.place.state}, event {self.place.event}, "
-            f"text position {self.place.position})"
-        )
+        # The engine's one-line summary, as the runner prints it, with the column.
+        return str(self.place) if self.place is not None else self.description
 
 
 class SchemaError(Error):
