@@ -16,15 +16,16 @@ const char* Flag(bool yes) { return yes ? "Y" : "N"; }
 
 }  // namespace
 
-FailureCounts CountsOf(const ConverterEngine& engine) {
-  return {engine.FailureReportCount(), engine.FailedWriteCount(), FirstFailure().has_value()};
+FailureCounts CountsOf(const ConverterEngine& engine, bool placeReadable) {
+  return {engine.FailureReportCount(), engine.FailedWriteCount(), placeReadable && FirstFailure().has_value(),
+          placeReadable};
 }
 
 std::optional<CallFailure> FailureSince(const ConverterEngine& engine, const FailureCounts& before, bool inSchema) {
-  const FailureCounts now = CountsOf(engine);
+  const FailureCounts now = CountsOf(engine, before.placeReadable);
   if (now.reports > before.reports || (!before.firstFailureNoted && now.firstFailureNoted)) {
     CallFailure failure{inSchema, false, 0, {}, std::nullopt};
-    if (!before.firstFailureNoted) failure.place = FirstFailure();
+    if (before.placeReadable && !before.firstFailureNoted) failure.place = FirstFailure();
     if (failure.place) {
       failure.number = failure.place->number;
       failure.description = failure.place->description;
@@ -44,38 +45,39 @@ std::optional<CallFailure> FailureSince(const ConverterEngine& engine, const Fai
   return std::nullopt;
 }
 
-std::optional<CallFailure> CompileSchemaFile(ConverterEngine& engine, const std::string& path) {
+std::optional<CallFailure> CompileSchemaFile(ConverterEngine& engine, const std::string& path, bool placeReadable) {
   // A file that cannot be read is left to the engine, which reports it.
   std::ifstream file(path, std::ios::binary);
   if (file) {
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (!HasEndOfFreeText(text)) return EndOfFreeTextMissing(path);
   }
-  const FailureCounts before = CountsOf(engine);
+  const FailureCounts before = CountsOf(engine, placeReadable);
   engine.Go(path, "", "Y", "N");
   return FailureSince(engine, before, true);
 }
 
-std::optional<CallFailure> CompileSchemaText(ConverterEngine& engine, std::string text, const std::string& name) {
+std::optional<CallFailure> CompileSchemaText(ConverterEngine& engine, std::string text, const std::string& name,
+                                             bool placeReadable) {
   // The name is what failures name as the schema's file.
   const std::string shown = name.empty() ? "<schema>" : name;
   if (!HasEndOfFreeText(text)) return EndOfFreeTextMissing(shown);
-  const FailureCounts before = CountsOf(engine);
+  const FailureCounts before = CountsOf(engine, placeReadable);
   engine.Go(shown, std::move(text), "N", "N");
   return FailureSince(engine, before, true);
 }
 
 std::optional<CallFailure> ConvertText(ConverterEngine& engine, std::string text, const std::string& name,
-                                       std::string& result) {
-  const FailureCounts before = CountsOf(engine);
+                                       std::string& result, bool placeReadable) {
+  const FailureCounts before = CountsOf(engine, placeReadable);
   engine.Go(name, std::move(text), "N", "N");
   result = engine.GetResultText();
   return FailureSince(engine, before, false);
 }
 
-std::optional<CallFailure> ConvertPath(ConverterEngine& engine, const std::string& path, bool save,
-                                       std::string& result) {
-  const FailureCounts before = CountsOf(engine);
+std::optional<CallFailure> ConvertPath(ConverterEngine& engine, const std::string& path, bool save, std::string& result,
+                                       bool placeReadable) {
+  const FailureCounts before = CountsOf(engine, placeReadable);
   engine.Go(path, "", "Y", Flag(save));
   result = engine.GetResultText();
   return FailureSince(engine, before, false);

@@ -80,8 +80,8 @@ py::object ConvertOnce(py::handle schema, py::handle text, const std::string& na
     tralvex::ConverterEngine engine;
     engine.give_write_method(&discarded, "D");
     OneShot shot;
-    shot.failure = tralvex::python::CompileSchemaText(engine, std::move(schemaText), "");
-    if (!shot.failure) shot.failure = tralvex::python::ConvertText(engine, std::move(source), name, shot.result);
+    shot.failure = tralvex::python::CompileSchemaText(engine, std::move(schemaText), "", true);
+    if (!shot.failure) shot.failure = tralvex::python::ConvertText(engine, std::move(source), name, shot.result, true);
     engine.give_write_method(nullptr, "D");
     return shot;
   });
@@ -116,8 +116,8 @@ PYBIND11_MODULE(_tralvex, m) {
                                       "Where a failure happened: the schema line (and column) of the failing action "
                                       "or compilation where there is one, else the line of the converted text.")
       .def_readonly("number", &tralvex::FailureSummary::number)
-      .def_property_readonly("description",
-                             [](const tralvex::FailureSummary& f) { return tralvex::python::PythonText(f.description); })
+      .def_property_readonly(
+          "description", [](const tralvex::FailureSummary& f) { return tralvex::python::PythonText(f.description); })
       .def_readonly("file", &tralvex::FailureSummary::file)
       .def_readonly("line", &tralvex::FailureSummary::line)
       .def_readonly("column", &tralvex::FailureSummary::column)
@@ -134,8 +134,8 @@ PYBIND11_MODULE(_tralvex, m) {
           [](const py::tuple& t) {
             if (t.size() != 8) throw std::runtime_error("not a pickled FailureSummary");
             return tralvex::FailureSummary{t[0].cast<std::int32_t>(), t[1].cast<std::string>(),
-                                           t[2].cast<std::string>(), t[3].cast<std::int32_t>(),
-                                           t[5].cast<std::string>(), t[6].cast<std::string>(),
+                                           t[2].cast<std::string>(),  t[3].cast<std::int32_t>(),
+                                           t[5].cast<std::string>(),  t[6].cast<std::string>(),
                                            t[7].cast<std::int64_t>(), t[4].cast<std::int32_t>()};
           }))
       .def("__str__", &ShownFailure)

@@ -103,7 +103,8 @@ void PythonEngine::CheckNotCompiled() const {
 void PythonEngine::Compile(const std::filesystem::path& schema) {
   CheckNotCompiled();
   const std::string path = schema.string();
-  const std::optional<CallFailure> failure = Released([&] { return CompileSchemaFile(engine_, path); });
+  const std::optional<CallFailure> failure =
+      Released([&] { return CompileSchemaFile(engine_, path, OnCreatingThread()); });
   compiled_ = !failure || !failure->refused;
   if (failure) RaiseFailure(*failure);
 }
@@ -112,7 +113,7 @@ void PythonEngine::CompileText(py::handle text, const std::string& name) {
   CheckNotCompiled();
   std::string schema = EngineText(text);
   const std::optional<CallFailure> failure =
-      Released([&] { return CompileSchemaText(engine_, std::move(schema), name); });
+      Released([&] { return CompileSchemaText(engine_, std::move(schema), name, OnCreatingThread()); });
   compiled_ = !failure || !failure->refused;
   if (failure) RaiseFailure(*failure);
 }
@@ -123,7 +124,7 @@ py::object PythonEngine::Convert(py::handle text, const std::string& name) {
   std::string source = EngineText(text);
   std::string result;
   const std::optional<CallFailure> failure =
-      Released([&] { return ConvertText(engine_, std::move(source), name, result); });
+      Released([&] { return ConvertText(engine_, std::move(source), name, result, OnCreatingThread()); });
   py::object shown = PythonText(result, asBytes);
   if (failure) RaiseFailure(*failure, shown);
   return shown;
@@ -132,8 +133,8 @@ py::object PythonEngine::Convert(py::handle text, const std::string& name) {
 py::object PythonEngine::ConvertPath(const std::filesystem::path& path, bool save) {
   CheckCompiled();
   std::string result;
-  const std::optional<CallFailure> failure =
-      Released([&] { return ::tralvex::python::ConvertPath(engine_, path.string(), save, result); });
+  const std::optional<CallFailure> failure = Released(
+      [&] { return ::tralvex::python::ConvertPath(engine_, path.string(), save, result, OnCreatingThread()); });
   py::object shown = PythonText(result);
   if (failure) RaiseFailure(*failure, shown);
   return shown;
@@ -161,6 +162,7 @@ std::int32_t PythonEngine::FailedWriteCount() {
 
 std::optional<FailureSummary> PythonEngine::FirstFailureSummary() {
   CheckStore();
+  if (!OnCreatingThread()) throw std::runtime_error("failure_summary is read on the thread that created the Engine");
   return FirstFailure();
 }
 
@@ -175,13 +177,14 @@ CrossFileUse PythonEngine::GetCrossFileUse() {
 }
 
 std::vector<std::pair<std::string, std::string>> PythonEngine::WalkFiles(const std::filesystem::path& source,
-                                                                       bool save) {
+                                                                         bool save) {
   CheckCompiled();
   FileCollector collector;
   std::string ignored;
   const std::optional<CallFailure> failure = Released([&] {
     engine_.SetFileDispatcher(&collector);
-    std::optional<CallFailure> walked = ::tralvex::python::ConvertPath(engine_, source.string(), save, ignored);
+    std::optional<CallFailure> walked =
+        ::tralvex::python::ConvertPath(engine_, source.string(), save, ignored, OnCreatingThread());
     engine_.SetFileDispatcher(nullptr);
     return walked;
   });
