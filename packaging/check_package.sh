@@ -84,6 +84,11 @@ XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen timeout 120 qelm "$work/hello
 result=$(cat "$work/hello/RESULT_FILES/source.txt")
 [ "$result" = "[Hello] [brave] [new] [world] " ] || fail "qelm wrote '$result'"
 echo "installed packages: tralvex and qelm ran the hello example"
+if [[ " ${packages[*]} " == *" python3-tralvex "* ]]; then
+  out=$(cd "$work" && /usr/bin/python3 -c "import tralvex; print(tralvex.convert(open('/usr/share/tralvex/Examples/hello/schema.txt').read(), 'Hello brave new world'))")
+  [ "$out" = "[Hello] [brave] [new] [world] " ] || fail "python3-tralvex printed '$out'"
+  echo "installed packages: the Python module converted the hello example"
+fi
 
 # The embedding guide's program, built against the installed libtralvex-dev.
 embed=$work/embed
