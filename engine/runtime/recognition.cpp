@@ -110,9 +110,7 @@ std::int32_t FirstMatchAtTop(const EngineState& s, const std::vector<TopCandidat
       case TopTest::Always:
         return candidate.statement;
       case TopTest::Literal:
-        if (CaseSensitiveFor(s.settings, c.tokenType) ? e.pattern == c.tokenText
-                                                      : EqualIgnoringCase(e.pattern, c.tokenText))
-          return candidate.statement;
+        if (LiteralAnswers(e, c.tokenText, CaseSensitiveFor(s.settings, c.tokenType))) return candidate.statement;
         break;
       case TopTest::General:
         if (Matches(s, e)) return candidate.statement;

@@ -38,6 +38,12 @@ struct TopCandidate {
   bool deepNest = false;  // the nest pattern must still be tested (not one level)
 };
 
+// The literal test of a candidate, shared by the general and the fast path:
+// the pattern equals the token, with or without case as the settings say.
+inline bool LiteralAnswers(const EventStatement& e, std::string_view token, bool caseSensitive) {
+  return caseSensitive ? e.pattern == token : EqualIgnoringCase(e.pattern, token);
+}
+
 // One look-up instead of a compare per statement: the first of a top list's
 // leading literal candidates (one-level nest patterns, literal patterns)
 // whose pattern equals the token, found by the token's text.

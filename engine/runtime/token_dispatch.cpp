@@ -47,7 +47,7 @@ std::int32_t FirstMatchFrom(const EngineState& s, const CandidateSpan& span, std
       case TopTest::Always:
         return candidate.statement;
       case TopTest::Literal:
-        if (caseSensitive ? e.pattern == token : EqualIgnoringCase(e.pattern, token)) return candidate.statement;
+        if (LiteralAnswers(e, token, caseSensitive)) return candidate.statement;
         break;
       case TopTest::General:
         return -1;
