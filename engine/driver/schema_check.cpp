@@ -83,13 +83,6 @@ SchemaCheckResult CheckSchema(const std::string& path, const std::optional<std::
   return Collect();
 }
 
-std::optional<FailureSummary> FirstFailure() {
-  const FailureNote& note = State().diag.firstFailure;
-  if (!note.set) return std::nullopt;
-  return FailureSummary{note.number, note.description, note.file, note.line, note.state, note.event, note.position,
-                        note.column};
-}
-
 std::string FormatFailureSummary(const FailureSummary& f, const std::string& shownFile) {
   std::string line = shownFile;
   if (f.line > 0) line += ":" + std::to_string(f.line);

@@ -31,12 +31,8 @@ struct FailureCounts {
   std::int32_t reports = 0;
   std::int32_t failedWrites = 0;
   bool firstFailureNoted = false;  // a failure, or a stop on a limit, has been noted
-  bool placeReadable = true;
 };
-// `placeReadable`: the engine's first failure is read by the free function
-// FirstFailure, which reads the calling thread's store; an engine called
-// from another thread than the one that created it has no place to tell.
-FailureCounts CountsOf(const ConverterEngine& engine, bool placeReadable);
+FailureCounts CountsOf(const ConverterEngine& engine);
 // The failure the engine reported since `before`, if any.
 std::optional<CallFailure> FailureSince(const ConverterEngine& engine, const FailureCounts& before, bool inSchema);
 
@@ -44,16 +40,14 @@ std::optional<CallFailure> FailureSince(const ConverterEngine& engine, const Fai
 // file, or from a text named `name`, "<schema>" when empty) and refuse a schema that lacks the end
 // of its free text, which would make the engine read the next text as the
 // schema.
-std::optional<CallFailure> CompileSchemaFile(ConverterEngine& engine, const std::string& path, bool placeReadable);
-std::optional<CallFailure> CompileSchemaText(ConverterEngine& engine, std::string text, const std::string& name,
-                                             bool placeReadable);
+std::optional<CallFailure> CompileSchemaFile(ConverterEngine& engine, const std::string& path);
+std::optional<CallFailure> CompileSchemaText(ConverterEngine& engine, std::string text, const std::string& name);
 // Converts a text held in memory; `result` receives the result text, also
 // when the conversion failed.
 std::optional<CallFailure> ConvertText(ConverterEngine& engine, std::string text, const std::string& name,
-                                       std::string& result, bool placeReadable);
+                                       std::string& result);
 // Converts a file or a folder tree from disk; `result` receives the result
 // text of the last file converted.
-std::optional<CallFailure> ConvertPath(ConverterEngine& engine, const std::string& path, bool save, std::string& result,
-                                       bool placeReadable);
+std::optional<CallFailure> ConvertPath(ConverterEngine& engine, const std::string& path, bool save, std::string& result);
 
 }  // namespace tralvex::python

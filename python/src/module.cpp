@@ -80,8 +80,8 @@ py::object ConvertOnce(py::handle schema, py::handle text, const std::string& na
     tralvex::ConverterEngine engine;
     engine.give_write_method(&discarded, "D");
     OneShot shot;
-    shot.failure = tralvex::python::CompileSchemaText(engine, std::move(schemaText), "", true);
-    if (!shot.failure) shot.failure = tralvex::python::ConvertText(engine, std::move(source), name, shot.result, true);
+    shot.failure = tralvex::python::CompileSchemaText(engine, std::move(schemaText), "");
+    if (!shot.failure) shot.failure = tralvex::python::ConvertText(engine, std::move(source), name, shot.result);
     engine.give_write_method(nullptr, "D");
     return shot;
   });

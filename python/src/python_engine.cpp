@@ -104,7 +104,7 @@ void PythonEngine::Compile(const std::filesystem::path& schema) {
   CheckNotCompiled();
   const std::string path = schema.string();
   const std::optional<CallFailure> failure =
-      Released([&] { return CompileSchemaFile(engine_, path, OnCreatingThread()); });
+      Released([&] { return CompileSchemaFile(engine_, path); });
   compiled_ = !failure || !failure->refused;
   if (failure) RaiseFailure(*failure);
 }
@@ -113,7 +113,7 @@ void PythonEngine::CompileText(py::handle text, const std::string& name) {
   CheckNotCompiled();
   std::string schema = EngineText(text);
   const std::optional<CallFailure> failure =
-      Released([&] { return CompileSchemaText(engine_, std::move(schema), name, OnCreatingThread()); });
+      Released([&] { return CompileSchemaText(engine_, std::move(schema), name); });
   compiled_ = !failure || !failure->refused;
   if (failure) RaiseFailure(*failure);
 }
@@ -124,7 +124,7 @@ py::object PythonEngine::Convert(py::handle text, const std::string& name) {
   std::string source = EngineText(text);
   std::string result;
   const std::optional<CallFailure> failure =
-      Released([&] { return ConvertText(engine_, std::move(source), name, result, OnCreatingThread()); });
+      Released([&] { return ConvertText(engine_, std::move(source), name, result); });
   py::object shown = PythonText(result, asBytes);
   if (failure) RaiseFailure(*failure, shown);
   return shown;
@@ -134,7 +134,7 @@ py::object PythonEngine::ConvertPath(const std::filesystem::path& path, bool sav
   CheckCompiled();
   std::string result;
   const std::optional<CallFailure> failure = Released(
-      [&] { return ::tralvex::python::ConvertPath(engine_, path.string(), save, result, OnCreatingThread()); });
+      [&] { return ::tralvex::python::ConvertPath(engine_, path.string(), save, result); });
   py::object shown = PythonText(result);
   if (failure) RaiseFailure(*failure, shown);
   return shown;
@@ -162,8 +162,7 @@ std::int32_t PythonEngine::FailedWriteCount() {
 
 std::optional<FailureSummary> PythonEngine::FirstFailureSummary() {
   CheckStore();
-  if (!OnCreatingThread()) throw std::runtime_error("failure_summary is read on the thread that created the Engine");
-  return FirstFailure();
+  return FirstFailure(engine_);
 }
 
 std::string PythonEngine::Version() { return engine_.MyVersion(); }
@@ -184,7 +183,7 @@ std::vector<std::pair<std::string, std::string>> PythonEngine::WalkFiles(const s
   const std::optional<CallFailure> failure = Released([&] {
     engine_.SetFileDispatcher(&collector);
     std::optional<CallFailure> walked =
-        ::tralvex::python::ConvertPath(engine_, source.string(), save, ignored, OnCreatingThread());
+        ::tralvex::python::ConvertPath(engine_, source.string(), save, ignored);
     engine_.SetFileDispatcher(nullptr);
     return walked;
   });

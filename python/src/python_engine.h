@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -83,16 +82,12 @@ class PythonEngine {
   void CheckStore() const;
   void CheckCompiled() const;
   void CheckNotCompiled() const;
-  // The free FirstFailure reads the calling thread's store: only on the
-  // creating thread is that this engine's.
-  bool OnCreatingThread() const { return std::this_thread::get_id() == creator_; }
   // Runs `call` with the GIL released, then raises what the console raised.
   template <typename Call>
   auto Released(Call&& call);
 
   std::shared_ptr<std::atomic<std::uint64_t>> threadEngines_;
   std::uint64_t generation_ = 0;
-  std::thread::id creator_ = std::this_thread::get_id();
   ConverterEngine engine_;
   PythonConsole console_;  // unbound from the engine before it goes
   bool compiled_ = false;

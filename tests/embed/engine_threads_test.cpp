@@ -10,11 +10,13 @@
 #include <functional>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tralvex/converter_engine.h"
+#include "tralvex/schema_check.h"
 
 namespace tralvex {
 namespace {
@@ -109,6 +111,36 @@ TEST(EngineThreads, AnEngineConvertsWithItsCreatingThreadsStoreOnAnyThread) {
   }
 }
 
+// The first failure of an engine is read from its own store, whichever
+// thread asks; the free form reads the asking thread's own store.
+TEST(EngineThreads, AnEnginesFirstFailureIsItsCreatingThreadsOnAnyThread) {
+  std::unique_ptr<ConverterEngine> engine;
+  Console console;
+  RunOnThread([&] {
+    engine = std::make_unique<ConverterEngine>();
+    engine->give_write_method(&console, ConsoleMode::Desktop);
+    engine->Go("", "Failing.\r\n\\\\\r\n-  \"boom\".w  \"1\".=n  ../n.0\r\n   .w  .&\r\n   .eot  .end\r\n",
+               YesNo::No, YesNo::No);
+    engine->Go("words.txt", "a b boom c", YesNo::No, YesNo::No);
+  });
+  ASSERT_EQ(engine->FailureReportCount(), 1) << console.text();
+
+  struct Asked {
+    std::optional<FailureSummary> ofEngine;
+    std::optional<FailureSummary> ofThread;
+  };
+  Asked here{FirstFailure(*engine), FirstFailure()};
+  Asked there;
+  RunOnThread([&] { there = {FirstFailure(*engine), FirstFailure()}; });
+  for (const Asked& asked : {here, there}) {
+    ASSERT_TRUE(asked.ofEngine);
+    EXPECT_EQ(asked.ofEngine->description, "11 Division by zero");
+    EXPECT_EQ(asked.ofEngine->event, "boom.w");
+    EXPECT_EQ(asked.ofEngine->position, 9);  // where the read after the token goes on
+    EXPECT_FALSE(asked.ofThread);
+  }
+}
+
 // Holds a run at its first host yield until the test lets it go on.
 class HoldingHost : public EngineHost {
  public:
@@ -156,6 +188,7 @@ TEST(EngineThreads, ACallWhileAnotherThreadRunsOnTheStoreIsRefused) {
       {"command_stop", [&] { engine.command_stop(); }},
       {"give_write_method", [&] { engine.give_write_method(nullptr, ConsoleMode::Desktop); }},
       {"PushEvent", [&] { engine.PushEvent("x", "w"); }},
+      {"FirstFailure", [&] { FirstFailure(engine); }},
   };
   for (const Call& c : calls) {
     SCOPED_TRACE(c.name);

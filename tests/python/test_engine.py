@@ -110,6 +110,35 @@ def test_the_console_goes_to_a_callable_and_its_exception_reaches_the_caller(hel
         engine.convert(SOURCE)
 
 
+def test_a_failure_on_another_thread_names_its_place(tmp_path):
+    schema_text, source, error, marker, reports = FAILURES[0]
+    schema = tmp_path / "f.sch"
+    schema.write_text(schema_text)
+    engine = tralvex.Engine()
+    engine.compile(str(schema))
+    raised = []
+
+    def convert_on_thread():
+        try:
+            engine.convert(source)
+        except error as failure:
+            raised.append(failure)
+
+    thread = threading.Thread(target=convert_on_thread)
+    thread.start()
+    thread.join()
+    assert len(raised) == 1
+    line_number = next(n for n, text in enumerate(schema_text.splitlines(), 1) if marker in text)
+    assert (raised[0].file, raised[0].line) == (str(schema), line_number)
+    summaries = []
+    thread = threading.Thread(target=lambda: summaries.append(engine.failure_summary))
+    thread.start()
+    thread.join()
+    here = engine.failure_summary
+    for summary in summaries + [here]:
+        assert (summary.file, summary.line, summary.number) == (str(schema), line_number, raised[0].number)
+
+
 def test_an_engine_keeps_its_thread_store(hello_schema):
     older = tralvex.Engine()
     older.compile(hello_schema)

@@ -12,6 +12,7 @@
 namespace tralvex {
 
 struct EngineState;
+struct EngineStoreAccess;
 
 // The console binding of give_write_method: "D" (desktop: the console
 // object's writes() receives every console text) or "W" (web: its Write()
@@ -122,8 +123,8 @@ class TRALVEX_API ConverterEngine {
   // the state the schema compilation left, as the first file of a walk
   // would; the result goes where the walk of Go puts it, through the result
   // tree that the first call opened, as a walk keeps it for the whole unit.
-  // Afterwards FirstFailure() (tralvex/schema_check.h) names this file's
-  // first failure.
+  // Afterwards FirstFailure(engine) (tralvex/schema_check.h) names this
+  // file's first failure.
   UnitFileTotals ConvertUnitFile(const std::string& EntryToProcess_Variant, const std::string& localPath,
                                  const std::string& file, const std::string& SaveResultsToDisk_v);
   UnitFileTotals ConvertUnitFile(const std::string& EntryToProcess_Variant, const std::string& localPath,
@@ -133,6 +134,9 @@ class TRALVEX_API ConverterEngine {
   CrossFileUse GetCrossFileUse();
 
  private:
+  // The engine's free functions that take an engine reach its store.
+  friend struct EngineStoreAccess;
+
   // The store of the thread that created this object; kept alive by it.
   std::shared_ptr<EngineState> store_;
 };

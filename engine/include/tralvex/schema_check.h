@@ -12,6 +12,8 @@
 
 namespace tralvex {
 
+class ConverterEngine;
+
 struct SchemaDiagnostic {
   std::string file;  // as the engine read it (INCL'd files by their own path)
   std::int32_t line = 0;
@@ -49,6 +51,10 @@ TRALVEX_API SchemaCheckResult CheckSchema(const std::string& path, const std::op
 // The first failure of the runs since the engine store was created: the
 // place of the failing schema action or compilation where there is one,
 // else the file and line of the text being converted.
+// FirstFailure(engine) reads the store of `engine`, from any thread (refused
+// with kErrEngineBusy, as the engine's calls are, while a call on that store
+// runs on another thread); FirstFailure() reads the calling thread's own
+// store, which is that of the engines created on the thread.
 struct FailureSummary {
   std::int32_t number = 0;  // 0: the engine stopped on a limit without a failure report
   std::string description;
@@ -59,6 +65,7 @@ struct FailureSummary {
   std::int64_t position = 0;
   std::int32_t column = 0;  // in the schema line; 0 when unknown
 };
+TRALVEX_API std::optional<FailureSummary> FirstFailure(const ConverterEngine& engine);
 TRALVEX_API std::optional<FailureSummary> FirstFailure();
 // The failure in one line, the file shown as `shownFile`:
 // "FILE:LINE: exception N description (state S, event E, text position P)"
