@@ -3,8 +3,10 @@
 // failure counts differ. The input is read as:
 //
 //   byte 0    tokenizer switches set in the store: strings, quotes stripped,
-//             type characters, keywords, debug trace (bits 0-4); bits 5-7
-//             pick the case codes of words and separators
+//             type characters, keywords off, debug trace, each character a
+//             separator (bits 0-5)
+//   byte 1    the tokenizer's case codes ("", "U", "L", "X") of words,
+//             separators, keywords and identifiers (two bits each, low first)
 //   then      the schema's statements up to the first byte 0x01, compiled
 //             after a fixed head and before a fixed end-of-text statement
 //   the rest  the text
@@ -59,7 +61,7 @@ struct Outcome {
   bool stopped = false;
 };
 
-Outcome Run(const std::string& schema, const std::string& text, std::uint8_t how, bool general) {
+Outcome Run(const std::string& schema, const std::string& text, std::uint8_t how, std::uint8_t cases, bool general) {
   static const char* const kCodes[] = {"", "U", "L", "X"};
   CapturingConsole console;
   StoppingHost host;
@@ -75,8 +77,11 @@ Outcome Run(const std::string& schema, const std::string& text, std::uint8_t how
   s.p_recognize_vbtype_decl_chars = (how & 4U) != 0;
   s.p_keywords_enabled = (how & 8U) == 0;
   if ((how & 16U) != 0) engine.SetDebugOn();
-  s.tz_word_case = kCodes[(how >> 5) & 3U];
-  s.tz_separator_case = kCodes[(how >> 6) & 3U];
+  s.each_char_is_separator = (how & 32U) != 0;
+  for (std::string* code : {&s.tz_word_case, &s.tz_separator_case, &s.tz_keyword_case, &s.tz_id_case}) {
+    *code = kCodes[cases & 3U];
+    cases = static_cast<std::uint8_t>(cases >> 2);
+  }
   engine.Go("t.txt", text, "N", "N");
   Outcome o;
   o.result = engine.GetResultText();
@@ -99,14 +104,14 @@ void Differs(const char* what, const std::string& fast, const std::string& gener
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const std::string rest = fuzzing::AsText(data + 1, size - 1);
+  if (size < 2) return 0;
+  const std::string rest = fuzzing::AsText(data + 2, size - 2);
   const std::size_t cut = rest.find('\x01');
   if (cut == std::string::npos) return 0;
   const std::string schema = "Fuzzed\r\n\\\\\r\n" + rest.substr(0, cut) + "\r\n-  .eot  .end\r\n";
   const std::string text = rest.substr(cut + 1);
-  const Outcome general = Run(schema, text, data[0], true);
-  const Outcome fast = Run(schema, text, data[0], false);
+  const Outcome general = Run(schema, text, data[0], data[1], true);
+  const Outcome fast = Run(schema, text, data[0], data[1], false);
   if (general.stopped || fast.stopped) return 0;
   if (fast.result != general.result) Differs("result", fast.result, general.result);
   if (fast.console != general.console) Differs("console", fast.console, general.console);

@@ -10,9 +10,17 @@
 # The tree is copied once and configured with the tests only; each fault
 # edits the copy, rebuilds runtime_tests (one source file and the link) and
 # runs FastPathDifferential.*. A fault whose text is no longer found in
-# engine/runtime/ is reported as "not planted" and fails the script, so that
-# the list is kept up with the code. Takes one build of the engine plus about
-# half a minute per fault; too slow for CI.
+# engine/runtime/, or is found in more than one file there, or whose edit
+# does not build, is reported as "not planted" and fails the script, so that
+# the list is kept up with the code. A fault under which the differential
+# tests do not finish within PLANTED_FAULTS_TIMEOUT seconds (default 600)
+# counts as caught: the general path does finish. Takes one build of the
+# engine plus about half a minute per fault; too slow for CI.
+#
+# The fast side is all that the general reference path (flags.generalPath)
+# does not run: the fast text loop, its scan, token dispatch and row runner,
+# the candidate lists and literal tables of the statement index, and the
+# decoded rows that proc_Queue runs without the general dispatch.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-}
@@ -22,17 +30,19 @@ if [ -z "$work" ]; then
 fi
 src=$work/src
 build=$work/build
-jobs=${PLANTED_FAULTS_JOBS:-4}
+jobs=${PLANTED_FAULTS_JOBS:-3}
+limit=${PLANTED_FAULTS_TIMEOUT:-600}
 
 # name | perl substitution applied to the one file of engine/runtime/ whose
 # text it changes
 faults=(
-  'literal compared without case|s/caseSensitive_\[static_cast<std::size_t>\(kind_\)\] \? e\.pattern == token : EqualIgnoringCase\(e\.pattern, token\)/EqualIgnoringCase(e.pattern, token)/'
+  'literal compared without case|s/return caseSensitive \? e\.pattern == token : EqualIgnoringCase\(e\.pattern, token\);/return EqualIgnoringCase(e.pattern, token);/'
+  'literal looked up without case in the dispatch table|s/if \(caseSensitive_\) \{(\s*found = longer_\.Find\(token\);)/if (false) {$1/'
   'keyword compared without lowering|s/if \(!keywordExact_\) \{/if (false) {/'
-  'skip mode ignored|s/if \(!s_\.queue\.skipMode\.empty\(\)\) return GeneralQueue\(\);//'
+  'skip mode ignored by the decoded rows of the queue|s/if \(entries\.empty\(\) \|\| !s\.queue\.skipMode\.empty\(\)\) return false;/if (entries.empty()) return false;/'
   'dialog number not counted|s/\+\+s_\.stats\.dialogNumber;(\s*pending_ = n;)/$1/'
   'shift that fails silently|s/return ShiftIsSafe\(s_, s_\.schema\.actions\[static_cast<std::size_t>\(action\)\]\);/return true;/; s/(\n\s*)StateShift\(s_, row\);/$1if (ShiftIsSafe(s_, row)) StateShift(s_, row);/'
-  'separator case setting ignored|s/(caseSensitive_\[static_cast<std::size_t>\(TokenKind::Separator\)\] =) settings\.separator_case_sensetive;/$1 true;/'
+  'separator case setting ignored|s/(case TokenKind::Separator: return) settings\.separator_case_sensetive;/$1 true;/'
   'numbers not recognised|s/numbers_ = settings\.recognize_numbers;/numbers_ = false;/'
   'queue maximum not kept|s/if \(t\.count > s_\.stats\.maxQueue\) s_\.stats\.maxQueue = t\.count;//'
   'native separators not skipped|s/if \(native && b < 33\) bits \|= kNative;//'
@@ -46,7 +56,7 @@ mkdir -p "$src"
 (cd "$root" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$src")
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALVEX_WORKBENCH=OFF -DTRALVEX_BENCH=OFF >/dev/null
 test_binary=$build/tests/runtime_tests
-differential() { "$test_binary" --gtest_filter='FastPathDifferential.*' >"$work/last.log" 2>&1; }
+differential() { timeout "$limit" "$test_binary" --gtest_filter='FastPathDifferential.*' >"$work/last.log" 2>&1; }
 
 echo "planted faults: building runtime_tests"
 cmake --build "$build" --target runtime_tests -j "$jobs" >/dev/null
@@ -57,16 +67,21 @@ for fault in "${faults[@]}"; do
   name=${fault%%|*}
   edit=${fault#*|}
   # The one file the edit changes.
-  target=""
-  for file in "$src"/engine/runtime/*.cpp; do
-    if ! perl -0pe "$edit" "$file" | cmp -s - "$file"; then target=$file; break; fi
+  targets=()
+  for file in "$src"/engine/runtime/*.cpp "$src"/engine/runtime/*.h; do
+    if ! perl -0pe "$edit" "$file" | cmp -s - "$file"; then targets+=("$file"); fi
   done
-  if [ -z "$target" ]; then
-    echo "  not planted: $name (its text is not in engine/runtime/)"
+  if [ ${#targets[@]} -ne 1 ]; then
+    if [ ${#targets[@]} -eq 0 ]; then
+      echo "  not planted: $name (its text is not in engine/runtime/)"
+    else
+      echo "  not planted: $name (its text is in more than one file: $(for t in "${targets[@]}"; do basename "$t"; done | tr '\n' ' '))"
+    fi
     unplanted=$((unplanted + 1))
     continue
   fi
-  cp "$target" "$work/original.cpp"
+  target=${targets[0]}
+  cp "$target" "$work/original"
   perl -0pi -e "$edit" "$target"
   if ! cmake --build "$build" --target runtime_tests -j "$jobs" >"$work/build.log" 2>&1; then
     echo "  not planted: $name (the edited $(basename "$target") does not build; see $work/build.log)"
@@ -75,10 +90,17 @@ for fault in "${faults[@]}"; do
     echo "  MISSED:      $name ($(basename "$target"))"
     missed=$((missed + 1))
   else
-    echo "  caught:      $name ($(basename "$target"): $(grep -m1 -E '^\[  FAILED  \] FastPathDifferential\.' "$work/last.log" | sed 's/^\[  FAILED  \] //; s/ (.*//'))"
+    status=$?
+    if [ "$status" -eq 124 ]; then
+      how="the differential tests did not finish in ${limit}s"
+    else
+      how=$(grep -m1 -E '^\[  FAILED  \] FastPathDifferential\.' "$work/last.log" | sed 's/^\[  FAILED  \] //; s/ (.*//')
+      [ -n "$how" ] || how="the differential tests ended with status $status"
+    fi
+    echo "  caught:      $name ($(basename "$target"): $how)"
     caught=$((caught + 1))
   fi
-  cp "$work/original.cpp" "$target"
+  cp "$work/original" "$target"
 done
 cmake --build "$build" --target runtime_tests -j "$jobs" >/dev/null
 

@@ -94,7 +94,9 @@ std::string Action(Random& random, bool restricted) {
   if (!restricted && Chance(random, 8)) return Pick(random, {"..", "."});
   // Choosing operations: only one of the two actions after them runs.
   if (Chance(random, 6)) return Pick(random, {"..?.\"x\"", "..{.kw", "..}.kw", "..<.\"5\"", "..>.\"5\""});
-  if (Chance(random, 3)) return Pick(random, {"<9", ">s1,s2,s1,s2,s1,s2"});  // a shift that fails
+  // Shifts at the nest's limits: a pop past the bottom (held at depth 1), a
+  // push of several states, an absolute depth past the limit (which fails).
+  if (Chance(random, 3)) return Pick(random, {"<9", ">s1,s2,s1,s2,s1,s2", "=2000000"});
   if (!restricted && Chance(random, 12)) return Pick(random, {"+\"u\".zz", "+.zz", "*\"w\".zz"});
   if (Chance(random, 3)) return ".end";
   return Pick(random, kPlain);
@@ -105,15 +107,6 @@ const std::vector<const char*> kTokenizerCommands = {"native_separators",      "
                                                      "separators_are_global",  "word_case_sensetive",
                                                      "keyword_case_sensetive", "separator_case_sensetive"};
 
-std::string Settings(Random& random) {
-  std::string lines;
-  std::vector<const char*> names = kTokenizerCommands;
-  names.insert(names.end(), {"output_text_to_console", "make_indent_at_each_state"});
-  for (const char* name : names)
-    if (Chance(random, 30)) lines += std::string("|") + name + (Chance(random, 50) ? ".true" : ".false") + "\r\n";
-  return lines;
-}
-
 // Every tokenizer command set, each on (bit set in `bits`) or off.
 std::string TokenizerCommands(unsigned bits) {
   std::string lines;
@@ -122,11 +115,38 @@ std::string TokenizerCommands(unsigned bits) {
   return lines;
 }
 
+// Commands set at random, or with `tokenizerBits`, the tokenizer's commands
+// all set as those bits say and the others at random.
+std::string Settings(Random& random, int tokenizerBits = -1) {
+  std::string lines;
+  std::vector<const char*> names = {"output_text_to_console", "make_indent_at_each_state"};
+  if (tokenizerBits < 0) names.insert(names.end(), kTokenizerCommands.begin(), kTokenizerCommands.end());
+  else lines = TokenizerCommands(static_cast<unsigned>(tokenizerBits));
+  for (const char* name : names)
+    if (Chance(random, 30)) lines += std::string("|") + name + (Chance(random, 50) ? ".true" : ".false") + "\r\n";
+  return lines;
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// A word fills the queue up to ten short of its limit, below a raised copy
+// of itself; the copy, answered in s2 by a statement of twenty rows that
+// raise nothing, finds the queue full.
+std::string FullQueueCase() {
+  return "-r  .:w:id:  =s2  +" + Repeated("  .n", kMaxQueue - 9) + "\r\ns2  .:w:id:" + Repeated("  .n", 20) +
+         "  =-r  .&\r\n";
+}
+
 // Statements that each bring one hard case in, so that all of them come
-// within the first rounds: a comparison choosing between two actions, a skip
-// mode, a shift that fails, a queue that fills up.
+// within the first rounds: comparisons and the skip modes they set, met by
+// rows of every kind; shifts that fail; a queue filled by raised events, and
+// one that the recognition of a raised token finds full.
 const std::vector<std::string> kHardCases = {
-    "-  .w  ..?.\"x\"  :\"[x]\"  .&\r\n",
+    "-  .:w:id:  ..?.\"x\"  :\"{same}\"  :\"{differ}\"  ..?.\"ab\"  .U  .L  .&  ..}.kw  =s2  .end\r\n",
     "-  .w  .=kw.then.if\r\n-  .s  ..{.kw  .U  .&\r\n",
     "-  .w  ..}.kw  .&  .L\r\n",
     "-  .n  ..<.\"5\"  :\"<\"  :\">\"\r\n",
@@ -135,11 +155,19 @@ const std::vector<std::string> kHardCases = {
     "-  .w  .  .&\r\n",
     "-  .s  <9\r\n",
     "-  .w  >s1  <3\r\n",
+    "-  .:w:id:  .&  =2000000\r\n",
+    "-  .s  >s1  =2000000  .&\r\n-  .w  .&\r\n",
     "-  .w  +\"full\".zz\r\n-  full.zz  +\"full\".zz  +\"full\".zz\r\n",
+    FullQueueCase(),
 };
 
+// What the general path's outcome shows when the hard cases above were met:
+// the two outcomes of a comparison, a shift that failed, a full queue.
+const std::vector<std::string> kHardCaseMarks = {"{same}", "{differ}", "Nest is greater than 1000000.",
+                                                 "No space in global queue."};
+
 // Bytes that a scan must take as they are, put into the first text.
-const std::string kHardBytes = std::string("! 0 ") + '\0' + " \xff!0";
+const std::string kHardBytes = std::string(" x ! 0 ") + '\0' + " \xff!0";
 
 std::string RandomSchema(Random& random, const std::string& settings, const std::string& first = "") {
   std::string schema = "Generated\r\n\\\\\r\n" + settings + first;
@@ -285,13 +313,16 @@ Outcome RunEngine(const std::string& schema, const std::vector<std::string>& tex
 }
 
 // The first hundred rounds bring each hard case, each combination of the
-// tokenizer's switches and the bytes a scan must pass through unchanged.
+// tokenizer's commands and of its switches in the store, and the bytes a
+// scan must pass through unchanged.
 TEST(FastPathDifferential, RandomSchemasAgreeWithTheGeneralPath) {
   Random random(20261214);
+  std::vector<std::string> marksUnseen = kHardCaseMarks;
   for (int round = 0; round < 1000; ++round) {
     const bool early = round < 100;
     const std::string first = early ? kHardCases[static_cast<std::size_t>(round) % kHardCases.size()] : "";
-    const std::string schema = RandomSchema(random, Settings(random), first);
+    const int commands = early ? round % (1 << kTokenizerCommands.size()) : -1;
+    const std::string schema = RandomSchema(random, Settings(random, commands), first);
     std::vector<std::string> texts;
     for (int t = Between(random, 1, 3); t > 0; --t) texts.push_back(RandomText(random));
     if (early) texts.front() += kHardBytes;
@@ -304,6 +335,12 @@ TEST(FastPathDifferential, RandomSchemasAgreeWithTheGeneralPath) {
       const Outcome fast = RunEngine(schema, texts, settings, inlineText, false, debug);
       SCOPED_TRACE("round " + std::to_string(round) + (debug ? " (debug)" : "") + "\nschema:\n" + schema);
       ASSERT_TRUE(Agree(fast, reference));
+      std::erase_if(marksUnseen, [&](const std::string& mark) {
+        return reference.result.find(mark) != std::string::npos || reference.console.find(mark) != std::string::npos;
+      });
+    }
+    if (round == 99) {
+      EXPECT_EQ(marksUnseen, std::vector<std::string>{}) << "hard cases not met in the first 100 rounds";
     }
   }
 }
