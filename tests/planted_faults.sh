@@ -33,15 +33,16 @@ build=$work/build
 jobs=${PLANTED_FAULTS_JOBS:-3}
 limit=${PLANTED_FAULTS_TIMEOUT:-600}
 
-# name | perl substitution applied to the one file of engine/runtime/ whose
-# text it changes
+# name | perl substitutions, one per line, each applied to the one file of
+# engine/runtime/ whose text it changes
 faults=(
   'literal compared without case|s/return caseSensitive \? e\.pattern == token : EqualIgnoringCase\(e\.pattern, token\);/return EqualIgnoringCase(e.pattern, token);/'
   'literal looked up without case in the dispatch table|s/if \(caseSensitive_\) \{(\s*found = longer_\.Find\(token\);)/if (false) {$1/'
   'keyword compared without lowering|s/if \(!keywordExact_\) \{/if (false) {/'
   'skip mode ignored by the decoded rows of the queue|s/if \(entries\.empty\(\) \|\| !s\.queue\.skipMode\.empty\(\)\) return false;/if (entries.empty()) return false;/'
   'dialog number not counted|s/\+\+s_\.stats\.dialogNumber;(\s*pending_ = n;)/$1/'
-  'shift that fails silently|s/return ShiftIsSafe\(s_, s_\.schema\.actions\[static_cast<std::size_t>\(action\)\]\);/return true;/; s/(\n\s*)StateShift\(s_, row\);/$1if (ShiftIsSafe(s_, row)) StateShift(s_, row);/'
+  'shift that fails silently|s/return ShiftIsSafe\(s_, s_\.schema\.actions\[static_cast<std::size_t>\(action\)\]\);/return true;/
+s/(\n\s*)StateShift\(s_, row\);/$1if (ShiftIsSafe(s_, row)) StateShift(s_, row);/'
   'separator case setting ignored|s/(case TokenKind::Separator: return) settings\.separator_case_sensetive;/$1 true;/'
   'numbers not recognised|s/numbers_ = settings\.recognize_numbers;/numbers_ = false;/'
   'queue maximum not kept|s/if \(t\.count > s_\.stats\.maxQueue\) s_\.stats\.maxQueue = t\.count;//'
@@ -63,31 +64,47 @@ cmake --build "$build" --target runtime_tests -j "$jobs" >/dev/null
 differential || { echo "the differential tests fail without a planted fault (see $work/last.log)"; exit 1; }
 
 caught=0 missed=0 unplanted=0
+# Sets `target` to the one file of engine/runtime/ that a substitution
+# changes; when none or several do, sets `why` instead.
+find_target() {
+  local found=() file
+  for file in "$src"/engine/runtime/*.cpp "$src"/engine/runtime/*.h; do
+    if ! perl -0pe "$1" "$file" | cmp -s - "$file"; then found+=("$file"); fi
+  done
+  target="" why=""
+  if [ ${#found[@]} -eq 1 ]; then
+    target=${found[0]}
+  elif [ ${#found[@]} -eq 0 ]; then
+    why="its text is not in engine/runtime/: $1"
+  else
+    why="its text is in more than one file ($(for f in "${found[@]}"; do basename "$f"; done | tr '\n' ' ')): $1"
+  fi
+}
+
 for fault in "${faults[@]}"; do
   name=${fault%%|*}
-  edit=${fault#*|}
-  # The one file the edit changes.
-  targets=()
-  for file in "$src"/engine/runtime/*.cpp "$src"/engine/runtime/*.h; do
-    if ! perl -0pe "$edit" "$file" | cmp -s - "$file"; then targets+=("$file"); fi
+  # One substitution per line, each on the one file whose text it changes.
+  mapfile -t edits <<<"${fault#*|}"
+  targets=() why=""
+  for edit in "${edits[@]}"; do
+    find_target "$edit"
+    if [ -n "$why" ]; then break; fi
+    targets+=("$target")
   done
-  if [ ${#targets[@]} -ne 1 ]; then
-    if [ ${#targets[@]} -eq 0 ]; then
-      echo "  not planted: $name (its text is not in engine/runtime/)"
-    else
-      echo "  not planted: $name (its text is in more than one file: $(for t in "${targets[@]}"; do basename "$t"; done | tr '\n' ' '))"
-    fi
+  if [ -n "$why" ]; then
+    echo "  not planted: $name ($why)"
     unplanted=$((unplanted + 1))
     continue
   fi
-  target=${targets[0]}
-  cp "$target" "$work/original"
-  perl -0pi -e "$edit" "$target"
+  files=$(for t in "${targets[@]}"; do basename "$t"; done | sort -u | tr '\n' ' ' | sed 's/ $//')
+  rm -rf "$work/originals" && mkdir -p "$work/originals"
+  for t in "${targets[@]}"; do cp "$t" "$work/originals/$(basename "$t")"; done
+  for i in "${!edits[@]}"; do perl -0pi -e "${edits[$i]}" "${targets[$i]}"; done
   if ! cmake --build "$build" --target runtime_tests -j "$jobs" >"$work/build.log" 2>&1; then
-    echo "  not planted: $name (the edited $(basename "$target") does not build; see $work/build.log)"
+    echo "  not planted: $name (the edited $files does not build; see $work/build.log)"
     unplanted=$((unplanted + 1))
   elif differential; then
-    echo "  MISSED:      $name ($(basename "$target"))"
+    echo "  MISSED:      $name ($files)"
     missed=$((missed + 1))
   else
     status=$?
@@ -97,10 +114,10 @@ for fault in "${faults[@]}"; do
       how=$(grep -m1 -E '^\[  FAILED  \] FastPathDifferential\.' "$work/last.log" | sed 's/^\[  FAILED  \] //; s/ (.*//')
       [ -n "$how" ] || how="the differential tests ended with status $status"
     fi
-    echo "  caught:      $name ($(basename "$target"): $how)"
+    echo "  caught:      $name ($files: $how)"
     caught=$((caught + 1))
   fi
-  cp "$work/original" "$target"
+  for t in "${targets[@]}"; do cp "$work/originals/$(basename "$t")" "$t"; done
 done
 cmake --build "$build" --target runtime_tests -j "$jobs" >/dev/null
 
