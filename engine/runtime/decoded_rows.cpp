@@ -6,7 +6,6 @@
 #include "common/text_utils.h"
 #include "engine/base/errors.h"
 #include "engine/base/output.h"
-#include "engine/runtime/nest_indent.h"
 #include "engine/runtime/operand_mode.h"
 #include "engine/runtime/runtime_caches.h"
 #include "engine/runtime/streams.h"
@@ -98,19 +97,7 @@ DecodedRows& CurrentDecodedRows(const EngineState& s) {
   return rows;
 }
 
-namespace {
-
-std::int64_t WantedDepth(const Nest& nest, const ActionRecord& entry) {
-  return entry.kind == "A"sv ? std::int64_t{entry.nestShift} : std::int64_t{nest.depth} + entry.nestShift;
-}
-
-}  // namespace
-
-bool ShiftIsSafe(const EngineState& s, const ActionRecord& entry) {
-  return entry.stateIndex != 0 && WantedDepth(s.nest, entry) <= kMaxNestDepth;
-}
-
-void StateShift(EngineState& s, const ActionRecord& entry) {
+void StateShiftInGeneral(EngineState& s, const ActionRecord& entry) {
   Nest& nest = s.nest;
   const std::int64_t wanted = WantedDepth(nest, entry);
   // An absolute depth is held to the same limit, so that no schema can make

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/engine_state.h"
+#include "engine/runtime/nest_indent.h"
 #include "engine/runtime/operand_mode.h"
 
 namespace tralvex {
@@ -97,10 +98,41 @@ class DecodedRows {
 // The store's decoded rows, reset when they no longer hold.
 DecodedRows& CurrentDecodedRows(const EngineState& s);
 
-// A state shift; 2064 when the nest would pass its limit or the state is unindexed.
-void StateShift(EngineState& s, const ActionRecord& entry);
+// The depth a state shift asks for: absolute ("A") or relative to the nest's.
+inline std::int64_t WantedDepth(const Nest& nest, const ActionRecord& entry) {
+  const std::string& kind = entry.kind;
+  const bool absolute = kind.size() == 1 && kind[0] == 'A';
+  return absolute ? std::int64_t{entry.nestShift} : std::int64_t{nest.depth} + entry.nestShift;
+}
+
+// Any state shift, growing the nest if need be; 2064 when the nest would pass
+// its limit or the state is unindexed.
+void StateShiftInGeneral(EngineState& s, const ActionRecord& entry);
+// Inlined for the shifts of every token: a shift within the levels the
+// nest has and the depth it has reached is a few stores; any other goes
+// through StateShiftInGeneral.
+inline void StateShift(EngineState& s, const ActionRecord& entry) {
+  Nest& nest = s.nest;
+  const std::int64_t wanted = WantedDepth(nest, entry);
+  if (wanted < 1 || wanted > s.stats.maxNestDepth || wanted > kMaxNestDepth ||
+      static_cast<std::uint64_t>(wanted) >= nest.levels.size() || entry.stateIndex == 0)
+    return StateShiftInGeneral(s, entry);
+  const auto depth = static_cast<std::int32_t>(wanted);
+  if (depth != nest.depth) {
+    ++nest.generation;
+    nest.depth = depth;
+  }
+  std::int32_t& level = nest.levels[static_cast<std::size_t>(depth)];
+  if (entry.stateIndex != 1 && level != entry.stateIndex) {
+    level = entry.stateIndex;
+    ++nest.generation;
+    NoteNestLevelChanged(nest, depth);
+  }
+}
 // True when StateShift of the entry raises no failure in the current nest.
-bool ShiftIsSafe(const EngineState& s, const ActionRecord& entry);
+inline bool ShiftIsSafe(const EngineState& s, const ActionRecord& entry) {
+  return entry.stateIndex != 0 && WantedDepth(s.nest, entry) <= kMaxNestDepth;
+}
 // "&" of text: to the open streams or after the pending break through the
 // general output, else straight into the result (and to a bound console
 // when output_text_to_console is on).

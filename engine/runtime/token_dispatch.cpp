@@ -21,6 +21,16 @@ void TokenDispatch::Hold(const EngineState& s, const DecodedRows& rows, const Ki
 
 const CandidateSpan* TokenDispatch::SpanOf(const EngineState& s, DecodedRows& rows, TokenKind kind) {
   const std::int32_t top = s.nest.top();
+  if (kind != TokenKind::Other && top >= 0) {
+    const std::vector<CandidateSpan>& spans = spans_[static_cast<std::size_t>(kind)];
+    const auto at = static_cast<std::size_t>(top);
+    if (at < spans.size() && spans[at].known) return &spans[at];
+  }
+  return FindSpan(s, rows, kind, top);
+}
+
+const CandidateSpan* TokenDispatch::FindSpan(const EngineState& s, DecodedRows& rows, TokenKind kind,
+                                             std::int32_t top) {
   if (kind == TokenKind::Other || top < 0 || top > kMaxStates) return nullptr;
   std::vector<CandidateSpan>& spans = spans_[static_cast<std::size_t>(kind)];
   if (static_cast<std::size_t>(top) >= spans.size()) spans.resize(static_cast<std::size_t>(top) + 1);

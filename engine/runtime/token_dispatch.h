@@ -45,10 +45,15 @@ class TokenDispatch {
   // case rules; forgets them otherwise.
   void Hold(const EngineState& s, const DecodedRows& rows, const KindCases& cases);
   // The candidates for a kind in the current top state, their statements'
-  // rows decoded; null when only the general routine can tell.
+  // rows decoded; null when only the general routine can tell. A state
+  // shift asks again, so a span once found is a few loads away.
   const CandidateSpan* SpanOf(const EngineState& s, DecodedRows& rows, TokenKind kind);
 
  private:
+  // A span not found before.
+  [[gnu::noinline]] const CandidateSpan* FindSpan(const EngineState& s, DecodedRows& rows, TokenKind kind,
+                                                  std::int32_t top);
+
   std::uint64_t schemaGeneration_ = 0;
   std::int32_t statementCount_ = -1;
   std::uint64_t rowsStamp_ = 0;
