@@ -53,11 +53,20 @@ void FastRowRunner::Recognise(bool mayDefer) {
 // The last pending row raises the token again: the token, unchanged since
 // it was recognised, is recognised once more where it is, as the raised
 // copy would have been when it came off the queue; the queue then runs on.
+// The queue is empty then, so the statement it answers may stay pending
+// and run straight from the action table, unless it raises in place in turn
+// (one level deep, so that raises passing a token on and on make no stack).
 void FastRowRunner::RaiseInPlace() {
   s_.queue.lastTakenAction = 0;  // as for a record of the engine's own
-  Recognise();
-  if (gates_.Due() && loop_.GateNow()) return;
-  RunQueue();
+  Recognise(!raisingInPlace_ && s_.queue.entries.empty());
+  if (gates_.Due()) {
+    QueuePending();
+    if (loop_.GateNow()) return;
+  }
+  if (pending_ == 0) return RunQueue();
+  raisingInPlace_ = true;
+  RunPending();
+  raisingInPlace_ = false;
 }
 
 void FastRowRunner::RunQueue() {

@@ -137,6 +137,7 @@ class FastRowRunner {
   DecodedRows* rows_ = nullptr;
   GateCountdown gates_;
   std::int32_t pending_ = 0;   // the pending statement, or 0 for none
+  bool raisingInPlace_ = false;  // RaiseInPlace runs the rows it deferred
   bool outputDirect_ = false;  // OutputIsDirect: only general rows change it
 };
 

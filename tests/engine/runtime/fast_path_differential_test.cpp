@@ -408,5 +408,42 @@ TEST(FastPathDifferential, TheHostReadsOnlyWrittenResults) {
   EXPECT_EQ(seen, "");
 }
 
+
+// Statements that raise the token again ("+") as their last row: the raised
+// token is answered where it stands, and the statement that answers it may
+// itself raise once more (a, after -r) or not (b). The markup conversion of
+// the benchmarks, and a chain of raises, over texts of headings, paragraphs,
+// stars and line ends.
+TEST(FastPathDifferential, TokensRaisedAgainAgree) {
+  const std::string chain =
+      "Chained raises\r\n\\\\\r\n|native_separators.false\r\n"
+      "-r  .w  :\"[\"  =a  +\r\n    \"*\".s  :\"*\"  =a  +\r\n    .s  .&\r\n    .eot  .end\r\n"
+      "a  .w  :\"(\"  =b  +\r\n   \"*\".s  =b  +\r\n"
+      "b  .w  .&  =-r\r\n   \"*\".s  :\"]\"  =-r\r\n   .s  .&  =-r\r\n";
+  const std::string markup =
+      "Markup\r\n\\\\\r\n|native_separators.false\r\n"
+      "para  .w  .&\r\n      \"*\".s  :\"<em>\"  >em\r\n      .10  =held\r\n      .eot  :\"</p>\"  .end\r\n"
+      "em  .w  .&\r\n    \"*\".s  :\"</em>\"  <\r\n    .10  .&\r\n"
+      "held  .10  :\"</p>\"  .&  .&  <\r\n      .w  :\"\\n\"  =para  +\r\n      \"*\".s  :\"\\n\"  =para  +\r\n"
+      "      .eot  :\"</p>\\n\"  .end\r\n"
+      "-r  \"## \".s  :\"<h2>\"  >h2\r\n    \"# \".s  :\"<h1>\"  >h1\r\n    .10  .&\r\n"
+      "    .w  :\"<p>\"  >para  +\r\n    \"*\".s  :\"<p>\"  >para  +\r\n    .eot  .end\r\n"
+      "h1  .10  :\"</h1>\"  .&  <\r\n    .w  .&\r\n"
+      "h2  .10  :\"</h2>\"  .&  <\r\n    .w  .&\r\n"
+      "-  .s  .&\r\n";
+  Random random(2026121525);
+  for (int round = 0; round < 60; ++round) {
+    std::string text;
+    for (int piece = Between(random, 0, 80); piece > 0; --piece)
+      text += Pick(random, {"# ", "## ", "a word", "and more words", "*", "*", "\n", "\n\n", "x", " "});
+    for (const std::string& schema : {chain, markup}) {
+      const Outcome reference = RunEngine(schema, {text}, TokenizerSettings{}, false, true, false);
+      const Outcome fast = RunEngine(schema, {text}, TokenizerSettings{}, false, false, false);
+      SCOPED_TRACE("round " + std::to_string(round) + "\ntext:\n" + text + "\nschema:\n" + schema);
+      ASSERT_TRUE(Agree(fast, reference));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tralvex
