@@ -229,10 +229,15 @@ void MainForm::continueToSource() {
     return;
   }
   const RunPoint point = currentRunPoint();
+  const bool fresh = freshEvent(point);
+  // The tokenizer clears the token before it reads the next one, and lets
+  // window events run while it reads a long one: the engine is between two
+  // steps then. A step granted there would be taken at the next gate, also
+  // when that gate is the source's first token, so nothing is decided.
+  if (fresh && point.type.empty()) return;
   // Run events (bot, bop, ...) come before and after a text; eot ends it.
   static const std::set<std::string> kRunEvents = {"bot", "bop", "eop", "bof", "eof"};
-  if (sourceRun_ && freshEvent(point) && (point.type == "eot" || (point.after > point.start &&
-                                                                  !kRunEvents.contains(point.type)))) {
+  if (sourceRun_ && fresh && (point.type == "eot" || (point.after > point.start && !kRunEvents.contains(point.type)))) {
     steppingToSource_ = false;
     return;
   }

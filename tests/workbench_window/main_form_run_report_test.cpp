@@ -194,23 +194,39 @@ void MainFormRunReportTest::steppingSelectsTheCurrentToken() {
 
 void MainFormRunReportTest::stepIntoSourceStopsAtItsFirstToken_data() {
   QTest::addColumn<QString>("command");
-  QTest::newRow("Go") << "mnuGo";
-  QTest::newRow("Run") << "mnuRunFromScreen";
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("stoppedAt");
+  QTest::addColumn<QString>("selection");
+  QTest::addColumn<QString>("result");
+  const QString blanks(1 << 23, u' ');
+  for (const char* command : {"mnuGo", "mnuRunFromScreen"}) {
+    QTest::addRow("%s", command) << command << "  alpha (beta) gamma" << "Nest top: -r    Event: alpha.w"
+                                 << "alpha" << "alpha[*]gamma";
+    // Reading the first token takes long enough for the window's events to
+    // run in the middle of it. Step into SOURCE must not end there: the run
+    // does not stand at the token yet, and a Step pressed then would carry it
+    // past the token.
+    QTest::addRow("%s after a long run of blanks", command)
+        << command << blanks + "(beta) gamma" << "Nest top: -r    Event: (.s" << "(" << "[*]gamma";
+  }
 }
 
 // Suspended at the start, "Step into SOURCE" passes the schema's free text
 // and the run events and stops on the first token of the source.
 void MainFormRunReportTest::stepIntoSourceStopsAtItsFirstToken() {
   QFETCH(QString, command);
+  QFETCH(QString, source);
+  QFETCH(QString, stoppedAt);
+  QFETCH(QString, selection);
+  QFETCH(QString, result);
   WorkbenchApp app;
-  const std::string source = "  alpha (beta) gamma";
-  auto form = StartedWith(app, source);
+  auto form = StartedWith(app, source.toStdString());
   form->buffers().tbb_Load(*form->txtSchema, kParenSchema);
-  form->buffers().tbb_Load(*form->txtSource, source);
+  form->buffers().tbb_Load(*form->txtSource, source.toStdString());
   form->mnuSuspend->trigger();
   bool asked = false;
-  QString stoppedAt;
-  QString selection;
+  QString stopLabel;
+  QString selected;
   QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [&] {
     if (!form->engine() || !form->engine()->IsSuspended()) return;
@@ -221,17 +237,17 @@ void MainFormRunReportTest::stepIntoSourceStopsAtItsFirstToken() {
       asked = true;
       return;
     }
-    if (form->steppingToSource() || !stoppedAt.isEmpty()) return;
-    stoppedAt = form->lblRunPoint->text();
-    selection = form->txtSource->textCursor().selectedText();
+    if (form->steppingToSource() || !stopLabel.isEmpty()) return;
+    stopLabel = form->lblRunPoint->text();
+    selected = form->txtSource->textCursor().selectedText();
     form->mnuSuspend->trigger();  // Resume
   });
   driver.start(10);
   form->findChild<QAction*>(command)->trigger();
   driver.stop();
-  QCOMPARE(stoppedAt, QStringLiteral("Nest top: -r    Event: alpha.w"));
-  QCOMPARE(selection, QStringLiteral("alpha"));
-  QCOMPARE(form->state().result.text, std::string("alpha[*]gamma"));
+  QCOMPARE(stopLabel, stoppedAt);
+  QCOMPARE(selected, selection);
+  QCOMPARE(QString::fromStdString(form->state().result.text), result);
 }
 
 void MainFormRunReportTest::hugePreferencesDoNotHoldTheStart() {
