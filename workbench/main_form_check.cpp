@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <optional>
 
 #include "workbench/main_form.h"
 #include "workbench/schema_check_console.h"
@@ -18,11 +19,31 @@ void MainForm::addSchemaCheck() {
 void MainForm::mnuCheckSchema_Click() {
   handle("In menu Check Schema.", [this] {
     buffers_.tbb_Sync(*txtSchema, kAroundCaret, true);
-    // The check compiles in the engine store: the next run starts afresh.
-    dropEngine();
-    const tralvex::SchemaCheckResult result = tralvex::CheckSchema(st_.schemaPath, st_.schema.text);
+    // Copies: events during the check may change the state.
+    const std::string path = st_.schemaPath;
+    const std::string text = st_.schema.text;
+    // A run of its own: Stop, Suspend and Step act on it, and the menus
+    // follow. It leaves the last run's failure line and RESULT alone.
+    const bool stoppedBefore = stoppedByUser_;
+    stoppedByUser_ = false;
+    mode_Set("PROCESSING", "");
+    std::optional<tralvex::SchemaCheckResult> result;
+    handle("In menu Check Schema.", [&] {
+      // The check compiles into a fresh engine, reset again afterwards: the
+      // next run starts afresh.
+      compiler_Reset();
+      send_DebugAndSuspendToDll();
+      st_.currentActivity = "Checking schema " + path + " ... ";
+      runEngine([&](tralvex::ConverterEngine& engine) { result = tralvex::CheckSchema(engine, path, text); });
+    });
+    const bool stopped = stoppedByUser_ || st_.stopping;
+    stoppedByUser_ = stoppedBefore;
+    mode_Set("EDIT", "");
     compiler_Reset();
-    console_.console_WriteBlock("Check Schema " + st_.schemaPath + "\r\n" + CheckReportText(result));
+    if (!result) return;
+    console_.console_WriteBlock("Check Schema " + path + "\r\n" +
+                                (stopped ? std::string("Check Schema stopped before its end: no diagnostics.\r\n")
+                                         : CheckReportText(*result)));
     gui_SetCurrentElementAndTabTo("CONSOLE");
   });
 }

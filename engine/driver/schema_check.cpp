@@ -5,6 +5,9 @@
 
 #include "common/file_io.h"
 #include "engine/base/engine_state.h"
+#include "engine/base/output.h"
+#include "engine/base/store_entry.h"
+#include "engine/driver/engine_store_access.h"
 #include "engine/schema/schema_analysis.h"
 #include "tralvex/converter_engine.h"
 
@@ -16,6 +19,48 @@ namespace {
 class DroppingSink : public OutputSink {
  public:
   void writes(const std::string& text) override { (void)text; }
+};
+
+// Lets the bound host's events run, and shows no message box.
+class EventsOnlyHost : public EngineHost {
+ public:
+  explicit EventsOnlyHost(EngineHost* host) : host_(host) {}
+  void ProcessEvents() override {
+    if (host_ != nullptr) host_->ProcessEvents();
+  }
+
+ private:
+  EngineHost* host_;
+};
+
+// For the time of a check, the store's console objects drop what they are
+// given and its host shows no box; the bindings come back afterwards.
+class QuietBindings {
+ public:
+  QuietBindings()
+      : console_(State().output.console), web_(State().output.web), host_(State().output.host), quietHost_(host_) {
+    FlushEcho();  // gathered before the check: the bound console's
+    OutputBinding& out = State().output;
+    out.console = out.web = &sink_;
+    // Without a host the engine has no events to let run, as before.
+    out.host = host_ != nullptr ? &quietHost_ : nullptr;
+  }
+  ~QuietBindings() {
+    FlushEcho();  // gathered during the check: dropped
+    OutputBinding& out = State().output;
+    out.console = console_;
+    out.web = web_;
+    out.host = host_;
+  }
+  QuietBindings(const QuietBindings&) = delete;
+  QuietBindings& operator=(const QuietBindings&) = delete;
+
+ private:
+  OutputSink* const console_;
+  OutputSink* const web_;
+  EngineHost* const host_;
+  DroppingSink sink_;
+  EventsOnlyHost quietHost_;
 };
 
 std::string FileName(std::int32_t file) {
@@ -67,18 +112,26 @@ std::string FormatDiagnostic(const SchemaDiagnostic& d) {
 }
 
 SchemaCheckResult CheckSchema(const std::string& path, const std::optional<std::string>& text) {
+  ConverterEngine engine;
+  DroppingSink sink;
+  engine.give_write_method(&sink, "D");
+  return CheckSchema(engine, path, text);
+}
+
+SchemaCheckResult CheckSchema(ConverterEngine& engine, const std::string& path, const std::optional<std::string>& text) {
   if (!HasEndOfFreeText(text ? *text : read_f(path))) {
     SchemaCheckResult missing;
     missing.diagnostics.push_back({path, 1, 1, true, MissingEndOfFreeTextMessage()});
     return missing;
   }
-  ConverterEngine engine;
-  DroppingSink sink;
-  engine.give_write_method(&sink, "D");
-  if (text) {
-    engine.Go(path, *text, "N", "N");
-  } else {
-    engine.Go(path, "", "Y", "N");
+  const StoreEntry entry(EngineStoreAccess::StoreOf(engine));
+  {
+    const QuietBindings quiet;
+    if (text) {
+      engine.Go(path, *text, "N", "N");
+    } else {
+      engine.Go(path, "", "Y", "N");
+    }
   }
   return Collect();
 }

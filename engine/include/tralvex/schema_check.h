@@ -47,6 +47,16 @@ TRALVEX_API std::string FormatDiagnostic(const SchemaDiagnostic& diagnostic);
 // nothing; with `text`, that text stands for the file's content) in a
 // fresh engine store of the calling thread, and checks it.
 TRALVEX_API SchemaCheckResult CheckSchema(const std::string& path, const std::optional<std::string>& text = std::nullopt);
+// The same in the store of `engine` as that store stands (a new engine
+// checks the schema alone), from any thread (refused with kErrEngineBusy, as
+// the engine's calls are, while a call on that store runs on another
+// thread). The check is a run of that engine: its host's events run between
+// the compiler's steps, so that command_stop, a suspension or a step asked
+// there acts on it, and a stop ends it early with what was compiled until
+// then. It shows no message box and writes nothing to the engine's console:
+// its findings are the diagnostics.
+TRALVEX_API SchemaCheckResult CheckSchema(ConverterEngine& engine, const std::string& path,
+                                          const std::optional<std::string>& text = std::nullopt);
 
 // The first failure of the runs since the engine store was created: the
 // place of the failing schema action or compilation where there is one,
