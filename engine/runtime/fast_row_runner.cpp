@@ -23,8 +23,7 @@ bool OfTheToken(const ActionRecord& row) {
 
 }  // namespace
 
-void FastRowRunner::Recognise(bool mayDefer) {
-  const std::int32_t n = dispatch_.FirstMatch(token_);
+void FastRowRunner::Take(std::int32_t n, bool mayDefer) {
   if (n > 0) {
     const StatementRows& t = rows_->statement(n);
     if (t.first == 0) {

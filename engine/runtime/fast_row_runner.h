@@ -62,7 +62,10 @@ class FastRowRunner {
   // Recognises the token: the statement the dispatch finds is taken as
   // proc_Instruction takes it, else proc_Instruction runs. `mayDefer`: the
   // queue is empty, so the rows may stay pending.
-  void Recognise(bool mayDefer = false);
+  void Recognise(bool mayDefer = false) { Take(dispatch_.FirstMatch(token_), mayDefer); }
+  // Recognition of the token with its first matching statement n (-1: only
+  // the general routine can tell) known already.
+  void Take(std::int32_t n, bool mayDefer);
 
   bool HasPending() const { return pending_ != 0; }
   // The pending rows, as proc_Queue would run them off the queue: a gate
@@ -93,6 +96,20 @@ class FastRowRunner {
   // Runs the queue until it is empty or a gate ends the text; entries the
   // fast path does not run itself go, with the rest of the queue, to proc_Queue.
   void RunQueue();
+
+  // --- for the plain lane (fast_text_loop.cpp) ---
+
+  // Statement n when a pass of the text loop would take it without the
+  // queue: no rows, or plain rows that stay pending and run straight into
+  // the result; null otherwise.
+  const StatementRows* LaneStatement(std::int32_t n) const {
+    const StatementRows& t = rows_->statement(n);
+    return t.first == 0 || (t.deferrable && t.plain && outputDirect_) ? &t : nullptr;
+  }
+  // The rows of a LaneStatement, with their gates passed already.
+  [[gnu::always_inline]] void RunPlainRows(const StatementRows& t) {
+    for (std::int32_t a = t.first; a <= t.last; ++a) RunPlainRow(a);
+  }
 
  private:
   void RunPendingRows(const StatementRows& e);

@@ -22,7 +22,7 @@ void FastScan::CheckLists() {
 
 void FastScan::ReadSettings(const Settings& settings) {
   keywords_ = &CurrentKeywordSet(s_);
-  keywordsOn_ = settings.p_keywords_enabled;
+  keywordsOn_ = settings.p_keywords_enabled && !keywords_->empty();  // an empty set answers no word
   keywordExact_ = settings.keyword_case_sensetive;
   typeCharacters_ = settings.p_recognize_vbtype_decl_chars;
   numbers_ = settings.recognize_numbers;

@@ -87,8 +87,10 @@ class FastScan {
 
   // Reads the next token into `token` as FindToken("") does; false when FindToken must
   // read it (the end of the text, a string literal, a position it rejects,
-  // or a scan after which the fast path no longer applies).
-  bool Read(FastToken& token);
+  // or a scan after which the fast path no longer applies). `mayYield` off:
+  // false too where the scan would let the host run, before anything is
+  // changed that a second Read would not change alike.
+  bool Read(FastToken& token, bool mayYield = true);
 
   // The host ran during the scan of this token (ask again after Refresh).
   bool yielded() const { return yielded_; }
@@ -159,7 +161,7 @@ class FastScan {
   std::string lowered_;
 };
 
-[[gnu::always_inline]] inline bool FastScan::Read(FastToken& token) {
+[[gnu::always_inline]] inline bool FastScan::Read(FastToken& token, bool mayYield) {
   const std::string& text = c_.text;
   const std::size_t length = text.size();
   const Pos position = c_.position;
@@ -180,7 +182,7 @@ class FastScan {
       while (i + 8 <= limit && StopsInEight(data + i) == 0) i += 8;
       while (i < limit && stop_[static_cast<unsigned char>(data[i])] == 0) ++i;
       if (i == limit && i < length) {
-        if (!ScanYield(token)) return false;
+        if (!mayYield || !ScanYield(token)) return false;
         continue;
       }
     }

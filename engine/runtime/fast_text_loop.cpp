@@ -72,15 +72,21 @@ bool FastTextSteps::Steps() {
       token_.HeldByCursor();
       scan_.ClearYield();
       Refresh();
+      Recognise();
     } else if (scan_.yielded()) {
       scan_.ClearYield();
       Refresh();
-    }
-    if (allowed_) {
-      rows_.Recognise(s_.queue.entries.empty());
+      Recognise();
+    } else if (!s_.queue.entries.empty()) {
+      rows_.Recognise();
     } else {
-      Leave();
-      proc_Instruction();
+      std::int32_t n = dispatch_.FirstMatch(token_);
+      if (const StatementRows* lane = n > 0 ? rows_.LaneStatement(n) : nullptr) {
+        const LaneStop stop = PlainLane(n, *lane);
+        if (!stop.inHand) continue;
+        n = stop.statement;
+      }
+      rows_.Take(n, true);
     }
     if (rows_.gates().Due()) {
       rows_.QueuePending();
@@ -91,6 +97,54 @@ bool FastTextSteps::Steps() {
       return false;
     }
   }
+}
+
+// The token's recognition after the general routines or the host ran.
+void FastTextSteps::Recognise() {
+  if (allowed_) {
+    rows_.Recognise(s_.queue.entries.empty());
+  } else {
+    Leave();
+    proc_Instruction();
+  }
+}
+
+// The plain lane: whole passes of the text loop, from the token in hand on,
+// while each token's statement is one that runs straight into the result
+// (LaneStatement) and none of its gates is due. The passes' bookkeeping
+// (the dialog number, the queue maximum, the last action taken) is settled
+// when the lane is left; nothing else runs meanwhile, so nothing reads it
+// before. `n`: the statement of the token in hand, `first` its rows. The lane stops with a
+// token read that it has not recognised, or before reading one (where the
+// scan would end, hand the token to FindToken or let the host run).
+[[gnu::flatten]] FastTextSteps::LaneStop FastTextSteps::PlainLane(std::int32_t n, const StatementRows& first) {
+  GateCountdown& gates = rows_.gates();
+  std::int32_t dialogs = 0;
+  std::int32_t maxQueue = s_.stats.maxQueue;
+  std::int32_t lastRow = 0;
+  LaneStop stop{true, n};
+  const StatementRows* t = &first;
+  // A pass with rows passes the gate after the token and one gate before
+  // each row and after the last; one without rows only the first.
+  while (gates.PassIfNoneDue(t->first == 0 ? 1 : t->count + 2)) {
+    ++dialogs;
+    if (t->first != 0) {
+      if (t->count > maxQueue) maxQueue = t->count;
+      rows_.RunPlainRows(*t);
+      lastRow = t->last;
+    }
+    if (!scan_.Read(token_, false)) {
+      stop.inHand = false;
+      break;
+    }
+    n = stop.statement = dispatch_.FirstMatch(token_);
+    t = n > 0 ? rows_.LaneStatement(n) : nullptr;
+    if (t == nullptr) break;
+  }
+  s_.stats.dialogNumber += dialogs;
+  s_.stats.maxQueue = maxQueue;
+  if (lastRow != 0) s_.queue.lastTakenAction = lastRow;
+  return stop;
 }
 
 // The rest of a pass through the general routines, from the token on.

@@ -47,6 +47,14 @@ class FastTextSteps {
 
  private:
   bool Steps();
+  // Where the plain lane stopped: with a token read, whose first matching
+  // statement it found, or before reading one.
+  struct LaneStop {
+    bool inHand = false;
+    std::int32_t statement = -1;
+  };
+  LaneStop PlainLane(std::int32_t n, const StatementRows& first);
+  void Recognise();
   bool RestOfPass();
 
   EngineState& s_;

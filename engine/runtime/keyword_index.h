@@ -19,6 +19,7 @@ namespace tralvex {
 class KeywordSet {
  public:
   bool Contains(std::string_view word) const { return literals_.Find(word) != LiteralMap::kAbsent; }
+  bool empty() const { return literals_.empty(); }
   void Build(const std::vector<std::pair<std::string, std::int32_t>>& keywords) { literals_.Build(keywords); }
 
  private:

@@ -18,6 +18,7 @@ void LiteralMap::Build(const std::vector<std::pair<std::string, std::int32_t>>& 
 std::size_t LiteralMap::Fill(const std::vector<std::pair<std::string, std::int32_t>>& entries) {
   slots_.assign(std::bit_ceil(4 * entries.size() + 4), Slot{});
   emptyValue_ = kAbsent;
+  texts_ = 0;
   std::size_t extraProbes = 0;
   const std::size_t mask = slots_.size() - 1;
   for (const auto& [text, value] : entries) {
@@ -31,6 +32,7 @@ std::size_t LiteralMap::Fill(const std::vector<std::pair<std::string, std::int32
       if (slot.key.empty()) {
         slot.key = text;
         slot.value = value;
+        ++texts_;
         break;
       }
       ++extraProbes;

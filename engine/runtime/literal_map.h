@@ -20,6 +20,9 @@ class LiteralMap {
  public:
   static constexpr std::int32_t kAbsent = -1;
 
+  // No text has a value.
+  bool empty() const { return emptyValue_ == kAbsent && texts_ == 0; }
+
   std::int32_t Find(std::string_view text) const {
     if (text.empty()) return emptyValue_;
     const std::size_t mask = slots_.size() - 1;
@@ -59,6 +62,7 @@ class LiteralMap {
   std::vector<Slot> slots_ = std::vector<Slot>(1);  // a power of two
   std::int32_t emptyValue_ = kAbsent;               // "" cannot sit in a slot
   bool wholeText_ = false;                          // slots from all bytes
+  std::size_t texts_ = 0;                           // texts in the slots
 };
 
 }  // namespace tralvex
