@@ -87,10 +87,11 @@ class FastScan {
 
   // Reads the next token into `token` as FindToken("") does; false when FindToken must
   // read it (the end of the text, a string literal, a position it rejects,
-  // or a scan after which the fast path no longer applies). `mayYield` off:
-  // false too where the scan would let the host run, before anything is
-  // changed that a second Read would not change alike.
-  bool Read(FastToken& token, bool mayYield = true);
+  // or a scan after which the fast path no longer applies). `inLane`: the
+  // nest is the one of the last Read, and the scan returns false too where
+  // it would let the host run, before anything is changed that a second
+  // Read would not change alike.
+  bool Read(FastToken& token, bool inLane = false);
 
   // The host ran during the scan of this token (ask again after Refresh).
   bool yielded() const { return yielded_; }
@@ -161,14 +162,14 @@ class FastScan {
   std::string lowered_;
 };
 
-[[gnu::always_inline]] inline bool FastScan::Read(FastToken& token, bool mayYield) {
+[[gnu::always_inline]] inline bool FastScan::Read(FastToken& token, bool inLane) {
   const std::string& text = c_.text;
   const std::size_t length = text.size();
   const Pos position = c_.position;
   s_.diag.statusLine.SetPosition(position);
   if (position < 1 || position > static_cast<Pos>(length)) return false;
   c_.tokenStartPosition = position;
-  if (separators_ == nullptr || separatorsNest_ != s_.nest.generation) FetchSeparators();
+  if (!inLane && (separators_ == nullptr || separatorsNest_ != s_.nest.generation)) FetchSeparators();
   const char* data = text.data();
   std::size_t start = static_cast<std::size_t>(position - 1);
   std::size_t i = start;
@@ -182,7 +183,7 @@ class FastScan {
       while (i + 8 <= limit && StopsInEight(data + i) == 0) i += 8;
       while (i < limit && stop_[static_cast<unsigned char>(data[i])] == 0) ++i;
       if (i == limit && i < length) {
-        if (!mayYield || !ScanYield(token)) return false;
+        if (inLane || !ScanYield(token)) return false;
         continue;
       }
     }

@@ -133,7 +133,7 @@ void FastTextSteps::Recognise() {
       rows_.RunPlainRows(*t);
       lastRow = t->last;
     }
-    if (!scan_.Read(token_, false)) {
+    if (!scan_.Read(token_, true)) {
       stop.inHand = false;
       break;
     }

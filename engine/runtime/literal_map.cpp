@@ -5,18 +5,19 @@
 namespace tralvex {
 
 void LiteralMap::Build(const std::vector<std::pair<std::string, std::int32_t>>& entries) {
+  // Texts alike in length and sampled bytes crowd into few slots: a sparser
+  // table parts them while it stays small, else every byte counts (numbered
+  // names, say). Hashing every byte costs each look-up far more than a rare
+  // second probe does.
   wholeText_ = false;
-  const std::size_t extraProbes = Fill(entries);
-  // Texts alike in length and sampled bytes (numbered names, say) crowd
-  // into few slots: then every byte counts.
-  if (extraProbes > entries.size() / 4) {
-    wholeText_ = true;
-    Fill(entries);
-  }
+  for (std::size_t spread = kSpread; spread * entries.size() <= kMostSparseSlots; spread *= 2)
+    if (Fill(entries, spread) <= entries.size() / 4) return;
+  wholeText_ = true;
+  Fill(entries, kSpread);
 }
 
-std::size_t LiteralMap::Fill(const std::vector<std::pair<std::string, std::int32_t>>& entries) {
-  slots_.assign(std::bit_ceil(4 * entries.size() + 4), Slot{});
+std::size_t LiteralMap::Fill(const std::vector<std::pair<std::string, std::int32_t>>& entries, std::size_t spread) {
+  slots_.assign(std::bit_ceil(spread * entries.size() + 4), Slot{});
   emptyValue_ = kAbsent;
   texts_ = 0;
   std::size_t extraProbes = 0;

@@ -56,8 +56,14 @@ class LiteralMap {
     return h ^ (h >> 15);
   }
 
-  // Fills the slots; the probes it took beyond the first slot of each text.
-  std::size_t Fill(const std::vector<std::pair<std::string, std::int32_t>>& entries);
+  // At least `spread` slots per text; at most a quarter of them full.
+  static constexpr std::size_t kSpread = 4;
+  // A sparser table than kSpread is tried up to this many slots.
+  static constexpr std::size_t kMostSparseSlots = 4096;
+
+  // Fills at least `spread` slots per text; the probes it took beyond the
+  // first slot of each text.
+  std::size_t Fill(const std::vector<std::pair<std::string, std::int32_t>>& entries, std::size_t spread);
 
   std::vector<Slot> slots_ = std::vector<Slot>(1);  // a power of two
   std::int32_t emptyValue_ = kAbsent;               // "" cannot sit in a slot
