@@ -49,10 +49,14 @@ s/(\n\s*)StateShift\(s_, row\);/$1if (ShiftIsSafe(s_, row)) StateShift(s_, row);
   'native separators not skipped|s/if \(native && b < 33\) bits \|= kNative;//'
   'type character left on the word|s/(c_\.p_vbtype\.assign\(1, word\.back\(\)\);\s*)word\.remove_suffix\(1\);/$1/'
   'result echo dropped|s/if \(consoleEcho_\) EchoResult\(/if (false) EchoResult(/'
+  'dialog number not counted in the plain lane|s/s_\.stats\.dialogNumber \+= dialogs;//'
+  'queue maximum not kept in the plain lane|s/if \(t->count > maxQueue\) maxQueue = t->count;//'
+  'last action not settled by the plain lane|s/if \(lastRow != 0\) s_\.queue\.lastTakenAction = lastRow;//'
   'full queue not noticed|s/QueueHasRoom\(s_\.queue, static_cast<std::size_t>\(t\.count\)\)/true/'
 )
 
 echo "planted faults: copying the tree to $src"
+rm -rf "$src"
 mkdir -p "$src"
 (cd "$root" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$src")
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALVEX_WORKBENCH=OFF -DTRALVEX_BENCH=OFF >/dev/null

@@ -1,16 +1,18 @@
 // Random schemas over random texts, run once on the general per-token
-// routines and once on the fast ones: results, consoles and statistics must
-// agree byte for byte, with debug off and on.
+// routines and once on the fast ones: results, consoles, statistics and the
+// first failure must agree byte for byte, with debug off and on.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/base/engine_state.h"
 #include "tralvex/converter_engine.h"
+#include "tralvex/schema_check.h"
 
 #include "engine/core/recording_host.h"
 #include "support/console_capture.h"
@@ -211,7 +213,15 @@ struct Outcome {
   std::string console;
   std::string variables;
   std::int32_t failures = 0;
+  std::string firstFailure;  // its number, description and place
 };
+
+std::string Described(const std::optional<FailureSummary>& failure) {
+  if (!failure) return "";
+  return std::to_string(failure->number) + " " + failure->description + " at " + failure->file + ":" +
+         std::to_string(failure->line) + ":" + std::to_string(failure->column) + " state " + failure->state +
+         " event " + failure->event + " position " + std::to_string(failure->position);
+}
 
 // The fast path's outcome against the general path's, the first field that
 // differs shown with both values.
@@ -224,6 +234,8 @@ struct Outcome {
   if (fast.console != reference.console) return differs("console", fast.console, reference.console);
   if (fast.variables != reference.variables) return differs("variables", fast.variables, reference.variables);
   if (fast.failures != reference.failures) return differs("failure count", fast.failures, reference.failures);
+  if (fast.firstFailure != reference.firstFailure)
+    return differs("first failure", fast.firstFailure, reference.firstFailure);
   return ::testing::AssertionSuccess();
 }
 
@@ -306,6 +318,7 @@ Outcome RunEngine(const std::string& schema, const std::vector<std::string>& tex
   for (const char* name : {"v", "sv", "token", "type", "@nest"}) outcome.variables += engine.GetVariableByName(name) + "\x01";
   outcome.console = test_support::Timeless(console.text);
   outcome.failures = engine.FailureReportCount();
+  outcome.firstFailure = Described(FirstFailure(engine));
   State().flags.generalPath = false;
   State().output.console = nullptr;
   engine.SetHost(nullptr);
