@@ -1,8 +1,7 @@
 #include "engine/runtime/cursor.h"
 
 #include "engine/base/engine_state.h"
-#include "engine/base/step_gate.h"
-#include "engine/schema/schema_chars.h"
+#include "engine/schema/compile_host.h"
 
 namespace tralvex {
 
@@ -18,27 +17,11 @@ std::string SkipTo(const std::string& s) {
 }
 
 std::string SkipBlanks() {
-  TextCursor& cursor = State().cursor;
-  for (;;) {
-    const int c = CurrentChar();
-    if (c == ' ' || c == '\t' || c == '\r') {
-      Yield();
-      ++cursor.position;
-      continue;
-    }
-    if (c == kNoChar) return {};
-    if (IsMark(c, State().alphabet.Comment)) return SkipTo("\n");
-    return std::string(1, static_cast<char>(c));
-  }
+  return WithEngineReading([](SchemaReading& r) { return r.SkipBlanks(); });
 }
 
 std::string SkipBlankLines() {
-  for (;;) {
-    std::string c = SkipBlanks();
-    if (c != "\n") return c;
-    Yield();
-    ++State().cursor.position;
-  }
+  return WithEngineReading([](SchemaReading& r) { return r.SkipBlankLines(); });
 }
 
 }  // namespace tralvex

@@ -1,5 +1,6 @@
 #include "engine/runtime/escapes.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "common/text_utils.h"
@@ -55,7 +56,8 @@ int HexDigit(char c) {
 
 }  // namespace
 
-QuotedString ReadQuotedString(std::string_view text, Pos start, char esc, char var, char qt) {
+QuotedString ReadQuotedString(std::string_view text, Pos start, char esc, char var, char qt,
+                              const QuotedReading& reading) {
   QuotedString result;
   const auto length = static_cast<Pos>(text.size());
   result.endPosition = length;
@@ -64,12 +66,17 @@ QuotedString ReadQuotedString(std::string_view text, Pos start, char esc, char v
   bool sawDoubledEscape = false;
   // p is 0-based here.
   std::size_t p = static_cast<std::size_t>(start - 1);
+  const auto mark = [&](std::size_t from, std::size_t to) {
+    if (reading.escapes == nullptr) return;
+    reading.escapes->emplace_back(static_cast<Pos>(from) + 1, static_cast<Pos>(std::min(to, text.size())) + 1);
+  };
   while (p < text.size()) {
-    Yield();
+    if (reading.yield) Yield();
     const char c = text[p];
     if (c == esc) {
       if (p + 1 >= text.size()) break;  // a lone escape at the end is dropped
       const char n = text[p + 1];
+      mark(p, p + (IsDigit(n) ? 4 : 2));
       if (IsDigit(n)) {
         value += CodeEscape(text.substr(p + 1, 3));
         p += 4;
@@ -97,6 +104,7 @@ QuotedString ReadQuotedString(std::string_view text, Pos start, char esc, char v
     } else if (c == var) {
       std::size_t end = p + 1;
       while (end < text.size() && !EndsVariableName(text[end])) ++end;
+      mark(p, end);
       value += {esc, var};
       value.append(text.substr(p + 1, end - p - 1));
       value += ' ';

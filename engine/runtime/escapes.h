@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/base/engine_state.h"
 
@@ -16,7 +18,16 @@ struct QuotedString {
   bool needsExpansion = false;
 };
 
-QuotedString ReadQuotedString(std::string_view text, Pos start, char esc, char var, char qt);
+// How a quoted string is read besides its value: whether the reading yields
+// to the host once per character (as the compiler does), and where its
+// escapes and variable references stand (1-based [start, end), when asked).
+struct QuotedReading {
+  bool yield = true;
+  std::vector<std::pair<Pos, Pos>>* escapes = nullptr;
+};
+
+QuotedString ReadQuotedString(std::string_view text, Pos start, char esc, char var, char qt,
+                              const QuotedReading& reading = {});
 std::string DecodeDisplayEscapes(std::string_view text, char escape);
 std::string HexEncode(std::string_view text);
 std::string HexDecode(std::string_view text);

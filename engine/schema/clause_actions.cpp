@@ -1,7 +1,6 @@
 #include "engine/schema/clause_actions.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,52 +8,32 @@
 #include "common/text_utils.h"
 #include "engine/base/engine_state.h"
 #include "engine/base/schema_places.h"
-#include "engine/base/step_gate.h"
 #include "engine/base/checked_numbers.h"
 #include "engine/diagnostics/reports.h"
 #include "engine/diagnostics/trace.h"
 #include "engine/schema/cluster.h"
 #include "engine/schema/compiler.h"
 #include "engine/schema/schema_chars.h"
-#include "engine/schema/schema_reader.h"
 
 namespace tralvex {
 
 namespace {
-
-// Sets a part the compiler supplies itself; unwritten parts become bare.
-void SetPart(Cluster& cluster, int i, std::string text) {
-  const auto slot = static_cast<std::size_t>(i);
-  cluster.parts[slot] = std::move(text);
-  if (cluster.modes[slot].empty()) cluster.modes[slot].assign(1, 'p');
-  if (cluster.count < i + 1) cluster.count = i + 1;
-}
-
-Cluster TwoBareParts(std::string first, std::string second) {
-  Cluster cluster;
-  SetPart(cluster, 0, std::move(first));
-  SetPart(cluster, 1, std::move(second));
-  return cluster;
-}
 
 bool IsEmptyBare(const Cluster& cluster, int i) {
   const auto slot = static_cast<std::size_t>(i);
   return cluster.parts[slot].empty() && cluster.modes[slot] == "p";
 }
 
-// A lone "." or ".." ends at a blank, tab, line end or the end of the text.
-bool EndsLoneDots(int c) { return c == kNoChar || IsItemEnd(c); }
-
 void NormaliseAction(Cluster& cluster) {
   if (cluster.count == 1) {
-    SetPart(cluster, 1, "&");
+    SetClusterPart(cluster, 1, "&");
   } else if (cluster.count == 2 && cluster.parts[1].empty()) {
-    SetPart(cluster, 1, IsEmptyBare(cluster, 0) ? "n" : "&");
+    SetClusterPart(cluster, 1, IsEmptyBare(cluster, 0) ? "n" : "&");
   } else if (cluster.count >= 4 && IsEmptyBare(cluster, 0) && IsEmptyBare(cluster, 1) && IsEmptyBare(cluster, 2)) {
-    SetPart(cluster, 2, "=");
-    SetPart(cluster, 1, "p");
+    SetClusterPart(cluster, 2, "=");
+    SetClusterPart(cluster, 1, "p");
   } else if (cluster.count >= 3 && IsEmptyBare(cluster, 0) && IsEmptyBare(cluster, 1)) {
-    SetPart(cluster, 1, "p");
+    SetClusterPart(cluster, 1, "p");
   }
   const std::string type = cluster.parts[1];
   if (!type.empty() && (type[0] == '+' || type[0] == '-' || type[0] == '*')) {
@@ -67,7 +46,7 @@ void NormaliseAction(Cluster& cluster) {
 
 void NormaliseEvent(Cluster& cluster) {
   if (cluster.count == 1) {
-    SetPart(cluster, 1, "s");
+    SetClusterPart(cluster, 1, "s");
   } else if (cluster.count == 2) {
     if (cluster.parts[0].empty()) {
       if (auto character = CharacterFromCode(cluster.parts[1])) {
@@ -82,16 +61,15 @@ void NormaliseEvent(Cluster& cluster) {
 
 Cluster StateCluster(const std::string& name) {
   Cluster cluster;
-  SetPart(cluster, 0, name);
+  SetClusterPart(cluster, 0, name);
   return cluster;
 }
 
-// A nest change at the mark c: the records of its state list.
-void ReadNestChange(int c) {
+}  // namespace
+
+void AddNestChange(int c, const Cluster& list) {
   const Alphabet& alphabet = State().alphabet;
   const int direction = IsMark(c, alphabet.ShiftUp) ? 1 : IsMark(c, alphabet.ShiftDown) ? -1 : 0;
-  ++State().cursor.position;
-  const Cluster list = ParseCluster(Alphabet::kNestListSeparator);
   std::vector<std::string> names(list.parts.begin(), list.parts.begin() + std::min(list.count, 4));
   names.insert(names.end(), list.extraParts.begin(), list.extraParts.end());
 
@@ -119,87 +97,14 @@ void ReadNestChange(int c) {
   for (std::size_t i = 1; i < names.size(); ++i) AddCompiledAction(alphabet.StateEsc, StateCluster(names[i]), 1);
 }
 
-// Step 3 of an action: its kind and cluster by the character c at the
-// position. nullopt: go on with the next action.
-std::optional<ClauseEnd> ReadOneAction(int c) {
+void AddWrittenAction(const std::string& kind, Cluster& cluster) {
   const Alphabet& alphabet = State().alphabet;
-  TextCursor& cursor = State().cursor;
-  for (;;) {
-    NoteActionStart(cursor.position);
-    if (IsMark(c, alphabet.StateEsc) || IsMark(c, alphabet.ShiftUp) || IsMark(c, alphabet.ShiftDown)) {
-      ReadNestChange(c);
-      return std::nullopt;
-    }
-    std::string kind;
-    Cluster cluster;
-    if (IsMark(c, alphabet.Event) || IsMark(c, alphabet.LateEvent) || IsMark(c, alphabet.Action)) {
-      kind.assign(1, static_cast<char>(c));
-      ++cursor.position;
-      cluster = ParseCluster(Alphabet::kClusterSeparator);
-    } else if (c == '.' && CharAt(cursor.position + 1) == '.' && EndsLoneDots(CharAt(cursor.position + 2))) {
-      kind = alphabet.LateEvent;
-      cluster = TwoBareParts("", "-");
-      cursor.position += 2;
-    } else if (c == '.' && EndsLoneDots(CharAt(cursor.position + 1))) {
-      kind = alphabet.LateEvent;
-      cluster = TwoBareParts("", "+");
-      cursor.position += 1;
-    } else {
-      kind = alphabet.Action;
-      cluster = ParseCluster(Alphabet::kClusterSeparator);
-    }
-    if (cluster.count == 0) {
-      if (kind == alphabet.Event) {
-        cluster = TwoBareParts("", "d");
-      } else if (kind == alphabet.LateEvent) {
-        cluster = TwoBareParts("", "a");
-      } else {
-        const ReadResult more = ReadSchemaChar();
-        if (more.stop) return ClauseEnd::kStop;
-        if (more.character == "\n") {
-          // The action mark ends its line: the clause goes on on the next one.
-          const ReadResult next = SkipBetweenItems();
-          if (next.stop) return ClauseEnd::kStop;
-          if (next.character.empty()) return ClauseEnd::kEndStatement;
-          c = static_cast<unsigned char>(next.character[0]);
-          continue;
-        }
-        cluster = TwoBareParts("", "n");
-      }
-    }
-    if (kind == alphabet.Event || kind == alphabet.LateEvent) {
-      NormaliseEvent(cluster);
-    } else {
-      NormaliseAction(cluster);
-    }
-    AddCompiledAction(kind, cluster, 0);
-    return std::nullopt;
+  if (kind == alphabet.Event || kind == alphabet.LateEvent) {
+    NormaliseEvent(cluster);
+  } else {
+    NormaliseAction(cluster);
   }
-}
-
-ClauseEnd ReadActions(ClauseContext& context) {
-  TextCursor& cursor = State().cursor;
-  for (;;) {
-    State().diag.statusLine = "Parsing actions from position " + std::to_string(cursor.position);
-    context.actionStart = cursor.position;
-    if (StepGate()) return ClauseEnd::kNextClause;
-    const ReadResult next = ReadSchemaChar();
-    if (next.stop) return ClauseEnd::kStop;
-    if (next.character.empty() || next.character == "\n") {
-      if (cursor.position <= static_cast<Pos>(cursor.text.size())) ++cursor.position;
-      return ClauseEnd::kNextClause;
-    }
-    if (auto end = ReadOneAction(static_cast<unsigned char>(next.character[0]))) return *end;
-  }
-}
-
-}  // namespace
-
-ClauseEnd ReadClauseActions(ClauseContext& context) {
-  context.readingActions = true;
-  const ClauseEnd end = ReadActions(context);
-  context.readingActions = false;
-  return end;
+  AddCompiledAction(kind, cluster, 0);
 }
 
 void AddCompiledAction(const std::string& kind, const Cluster& cluster, std::int32_t nestShift) {

@@ -1,30 +1,21 @@
 #pragma once
 
-// The actions of a clause: read from the schema text and appended to the
-// compiled action table.
+// The actions of a clause as the compiler records them: the records of a
+// nest change and of a written action, appended to the compiled action table.
 
 #include <cstdint>
 #include <string>
 
-#include "engine/base/engine_state.h"
 #include "engine/schema/cluster.h"
 
 namespace tralvex {
 
-// What the compiler remembers for the report when a clause's actions fail.
-struct ClauseContext {
-  bool readingActions = false;
-  Pos actionStart = 0;
-};
+// The records of a nest change at the mark c with its list of states.
+void AddNestChange(int c, const Cluster& list);
 
-enum class ClauseEnd {
-  kNextClause,    // the clause ended with its line
-  kEndStatement,  // a continued line did not start with a blank
-  kStop,          // a stop: leave both loops
-};
-
-// Reads the actions of the current statement's clause up to the end of its line.
-ClauseEnd ReadClauseActions(ClauseContext& context);
+// An action of `kind` as written (or as the reading supplied it), completed
+// by the compiler's rules and appended.
+void AddWrittenAction(const std::string& kind, Cluster& cluster);
 
 // Appends one action built from a cluster to the current (last) statement.
 void AddCompiledAction(const std::string& kind, const Cluster& cluster, std::int32_t nestShift);

@@ -1,81 +1,26 @@
 #include "engine/schema/cluster.h"
 
-#include <algorithm>
+#include <utility>
 
-#include "engine/base/engine_state.h"
-#include "engine/base/errors.h"
-#include "engine/base/schema_places.h"
-#include "engine/base/step_gate.h"
-#include "engine/runtime/escapes.h"
-#include "engine/schema/schema_chars.h"
+#include "engine/schema/compile_host.h"
 
 namespace tralvex {
 
-namespace {
-
-char FirstOf(const std::string& mark) { return mark.empty() ? '\0' : mark[0]; }
-
-void AddPart(Cluster& cluster, std::string text, const char* mode) {
-  if (cluster.count < 4) {
-    cluster.parts[static_cast<std::size_t>(cluster.count)] = std::move(text);
-    cluster.modes[static_cast<std::size_t>(cluster.count)] = mode;
-  } else {
-    cluster.extraParts.push_back(std::move(text));
-  }
-  ++cluster.count;
-}
-
-// Reads the parts from the current position; the position ends on the first
-// character not taken.
-void ReadParts(Cluster& cluster, char separator) {
-  TextCursor& cursor = State().cursor;
-  const Alphabet& alphabet = State().alphabet;
-  const std::string& text = cursor.text;
-  const Pos length = static_cast<Pos>(text.size());
-  const char stops[] = {' ', '\t', '\r', '\n', separator, '\0'};
-  Pos p = cursor.position;
-  for (;;) {
-    Yield();
-    if (p > length) {
-      AddPart(cluster, "", "p");
-      break;
-    }
-    if (!IsMark(CharAt(p), alphabet.TextStringEsc)) {
-      const std::size_t from = static_cast<std::size_t>(p - 1);
-      const std::size_t stop = text.find_first_of(stops, from, 5);
-      if (stop == std::string::npos) {
-        AddPart(cluster, text.substr(from), "p");
-        p = length + 1;
-        break;
-      }
-      AddPart(cluster, text.substr(from, stop - from), "p");
-      p = static_cast<Pos>(stop) + 1;
-      if (text[stop] != separator) break;  // the blank or line end stays
-      ++p;
-      continue;
-    }
-    QuotedString quoted = ReadQuotedString(text, p + 1, FirstOf(alphabet.EscInText), FirstOf(alphabet.Variable),
-                                           FirstOf(alphabet.TextStringEsc));
-    NoteQuotedText(p, quoted.endPosition);
-    AddPart(cluster, std::move(quoted.value), quoted.needsExpansion ? "V" : "P");
-    p = std::max(quoted.endPosition + 1, p + 1);
-    if (CharAt(p) != static_cast<unsigned char>(separator)) break;
-    ++p;
-  }
-  cursor.position = p;
-}
-
-}  // namespace
-
 Cluster ParseCluster(char separator) {
+  return WithEngineReading([separator](SchemaReading& r) { return r.ParseCluster(separator); });
+}
+
+void SetClusterPart(Cluster& cluster, int i, std::string text) {
+  const auto slot = static_cast<std::size_t>(i);
+  cluster.parts[slot] = std::move(text);
+  if (cluster.modes[slot].empty()) cluster.modes[slot].assign(1, 'p');
+  if (cluster.count < i + 1) cluster.count = i + 1;
+}
+
+Cluster TwoBareParts(std::string first, std::string second) {
   Cluster cluster;
-  const int c = CurrentChar();
-  if (c == kNoChar || IsItemEnd(c)) return cluster;
-  try {
-    ReadParts(cluster, separator);
-  } catch (...) {
-    throw CaughtError().WithContext("when parsing Cluster.");
-  }
+  SetClusterPart(cluster, 0, std::move(first));
+  SetClusterPart(cluster, 1, std::move(second));
   return cluster;
 }
 

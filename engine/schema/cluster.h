@@ -16,7 +16,12 @@ struct Cluster {
   int count = 0;
 };
 
-// Reads one cluster at the current position and moves behind it.
+// Reads one cluster of the current text at the current position and moves
+// behind it.
 Cluster ParseCluster(char separator);
+
+// Sets a part the compiler supplies itself (i < 4); unwritten parts become bare.
+void SetClusterPart(Cluster& cluster, int i, std::string text);
+Cluster TwoBareParts(std::string first, std::string second);
 
 }  // namespace tralvex

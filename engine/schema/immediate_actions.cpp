@@ -4,35 +4,29 @@
 
 #include "engine/base/built_in_states.h"
 #include "engine/base/engine_state.h"
-#include "engine/base/errors.h"
 #include "engine/base/schema_places.h"
-#include "engine/base/step_gate.h"
-#include "engine/runtime/cursor.h"
 #include "engine/runtime/escape_expansion.h"
 #include "engine/runtime/global_queue.h"
 #include "engine/runtime/operations.h"
 #include "engine/runtime/settings_commands.h"
 #include "engine/runtime/variables.h"
 #include "engine/schema/clause_actions.h"
-#include "engine/schema/cluster.h"
+#include "engine/schema/compile_host.h"
 #include "engine/schema/listing.h"
 
 namespace tralvex {
 
 namespace {
 
-// The immediate-action position only holds while an action runs.
-class ImmediatePositionScope {
- public:
-  ImmediatePositionScope() { State().cursor.immediateActionPosition = State().cursor.position; }
-  ~ImmediatePositionScope() { State().cursor.immediateActionPosition = 0; }
-  ImmediatePositionScope(const ImmediatePositionScope&) = delete;
-  ImmediatePositionScope& operator=(const ImmediatePositionScope&) = delete;
-};
-
 int AfterAction() { return State().flags.endOfText ? kImmediateStop : kImmediateDone; }
 
-int EndMarker() {
+}  // namespace
+
+int RunImmediateAction() {
+  return WithEngineReading([](SchemaReading& r) { return r.ImmediateAction(); });
+}
+
+int RunEndMarker() {
   EngineState& state = State();
   const std::int32_t last = state.schema.statementCount();
   if (state.flags.debug && last >= 1) PrintEventStatement(last);
@@ -49,32 +43,7 @@ int EndMarker() {
   return kImmediateEndMarker;
 }
 
-// Each line of the block becomes a command action of the statement compiled last.
-int ProgramBlock(const std::string& name) {
-  EngineState& state = State();
-  state.diag.statusLine = "Parsing immediate action: " + name;
-  const Pos opened = state.cursor.immediateActionPosition;
-  for (;;) {
-    if (StepGate()) return kImmediateStop;
-    if (SkipBlankLines().empty()) {
-      NotePartStart(opened);  // the block that never ends
-      RaiseError2064("Unexpectable action-program end.");
-    }
-    NoteActionStart(state.cursor.position);
-    const Cluster line = ParseCluster(Alphabet::kClusterSeparator);
-    if (line.count == 0) RaiseError2064("Unexpectable empty action-statement");
-    state.diag.statusLine = "Parsing command" + line.parts[0] + " in program block. ";
-    if (line.parts[0] == "end_program") break;
-    Cluster command;
-    command.count = line.count >= 2 ? 4 : 3;
-    command.parts = {"", "p", line.parts[0], line.count >= 2 ? line.parts[1] : ""};
-    command.modes = {"p", "p", "p", line.count >= 2 ? line.modes[1] : "p"};
-    AddCompiledAction(state.alphabet.Action, command, 0);
-  }
-  return AfterAction();
-}
-
-int ImmediateCommand(const Cluster& cluster) {
+int RunImmediateCommand(const Cluster& cluster) {
   State().diag.statusLine = "Parsing immediate action: " + cluster.parts[0];
   const std::string name = cluster.modes[0] == "V" ? ExpandEscapes(cluster.parts[0]) : cluster.parts[0];
   std::string operand;
@@ -91,16 +60,12 @@ int ImmediateCommand(const Cluster& cluster) {
   return AfterAction();
 }
 
-}  // namespace
-
-int RunImmediateAction() {
-  ImmediatePositionScope scope;
-  NotePartStart(State().cursor.position);
-  ++State().cursor.position;
-  const Cluster cluster = ParseCluster(Alphabet::kClusterSeparator);
-  if (cluster.count == 0) return EndMarker();
-  if (cluster.parts[0] == "program") return ProgramBlock(cluster.parts[0]);
-  return ImmediateCommand(cluster);
+void AddProgramLine(const Cluster& line) {
+  Cluster command;
+  command.count = line.count >= 2 ? 4 : 3;
+  command.parts = {"", "p", line.parts[0], line.count >= 2 ? line.parts[1] : ""};
+  command.modes = {"p", "p", "p", line.count >= 2 ? line.modes[1] : "p"};
+  AddCompiledAction(State().alphabet.Action, command, 0);
 }
 
 }  // namespace tralvex

@@ -1,19 +1,12 @@
 #pragma once
 
-// The four routines that move the compiler from one schema item to the next.
+// The four routines that move the compiler from one schema item to the
+// next, on the current text at the current position (the reading is
+// schema_reading.h; immediate actions met on the way run).
 
-#include <string>
+#include "engine/schema/schema_reading.h"
 
 namespace tralvex {
-
-inline constexpr int kReadLineEnd = 10;
-inline constexpr int kReadEnd = 13;
-inline constexpr int kReadStop = 9;
-
-struct ReadResult {
-  std::string character;  // the significant character, LF, or empty
-  bool stop = false;
-};
 
 // A character code (left at the position), 10, 13 or 9.
 int NextSchemaChar();
