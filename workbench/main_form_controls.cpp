@@ -60,8 +60,7 @@ void MainForm::createControls() {
   auto* colours = new SchemaHighlighter(txtSchema->document());
   // A window of a long schema starts in the state the text before it leaves.
   txtSchema->beforeNewWindow = [this, colours](Pos start) {
-    colours->setStartState(start <= 1 ? kSchemaFreeText
-                                      : SchemaStateAfter(FromBytes(st_.schema.text.substr(0, start - 1))));
+    colours->setWindow(st_.schema.text, start);
   };
   txtHelp2 = Named(new QPlainTextEdit(central), "txtHelp2");
   txtHelp2->hide();

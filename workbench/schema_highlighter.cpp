@@ -2,132 +2,16 @@
 
 #include <QColor>
 #include <QFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace qelm {
 
+using tralvex::Pos;
+using tralvex::SchemaSpanKind;
+
 namespace {
-
-constexpr QChar kQuote = u'"';
-constexpr QChar kEscape = u'\\';
-constexpr QChar kVariable = u'$';
-
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// Scans one line (without its line break) that starts in `state`; calls
-// mark(start, length, syntax) for its parts and returns the next line's state.
-template <typename Mark>
-int ScanLine(QStringView line, int state, Mark&& mark) {
-  const qsizetype n = line.size();
-  if (state == kSchemaAfterEnd) {
-    mark(0, n, SchemaSyntax::FreeText);
-    return state;
-  }
-  qsizetype i = 0;
-  if (state == kSchemaFreeText) {
-    const qsizetype marker = line.indexOf(u"\\\\");
-    if (marker < 0) {
-      mark(0, n, SchemaSyntax::FreeText);
-      return state;
-    }
-    mark(0, marker, SchemaSyntax::FreeText);
-    mark(marker, 2, SchemaSyntax::EndMarker);
-    i = marker + 2;
-    state = kSchemaBody;
-  }
-
-  // Reads a quoted text from its first character after the opening quote;
-  // returns the position after the closing quote, or -1 when the line ends first.
-  auto quoted = [&](qsizetype from) -> qsizetype {
-    for (qsizetype j = from; j < n;) {
-      const QChar c = line[j];
-      if (c == kEscape && j + 1 < n) {
-        const qsizetype length = IsDigit(line[j + 1]) ? 4 : 2;
-        mark(j, std::min(length, n - j), SchemaSyntax::Escape);
-        j += length;
-      } else if (c == kVariable) {
-        qsizetype end = j + 1;
-        while (end < n && !IsBlank(line[end]) && line[end] != kQuote) ++end;
-        mark(j, end - j, SchemaSyntax::Escape);
-        j = end;
-      } else if (c == kQuote) {
-        if (j + 1 < n && line[j + 1] == kQuote) {
-          j += 2;  // a doubled quote stands for one
-        } else {
-          return j + 1;
-        }
-      } else {
-        ++j;
-      }
-    }
-    return -1;
-  };
-
-  SchemaSyntax role = SchemaSyntax::Action;
-  if (state == kSchemaInQuote) {
-    // The rest of a quoted text that swallowed the line break.
-    const qsizetype end = quoted(0);
-    mark(0, end < 0 ? n : end, SchemaSyntax::Unterminated);
-    if (end < 0) return kSchemaInQuote;
-    i = end;
-    state = kSchemaBody;
-  } else if ((state & ~kSchemaContinued) == kSchemaBody && i == 0) {
-    if (n > 0 && line[0] == u'|' && line.mid(1).trimmed().isEmpty()) {
-      mark(0, 1, SchemaSyntax::EndMarker);
-      return kSchemaAfterEnd;
-    }
-    if (n > 0 && line[0] == u'\'') {
-      mark(0, n, SchemaSyntax::Comment);
-      return kSchemaBody;
-    }
-    if (n > 0 && !IsBlank(line[0])) role = SchemaSyntax::NestList;
-    else if (!(state & kSchemaContinued)) role = SchemaSyntax::EventPattern;
-  }
-
-  qsizetype lastTokenStart = -1;
-  qsizetype lastTokenLength = 0;
-  while (i < n) {
-    if (IsBlank(line[i])) {
-      ++i;
-      continue;
-    }
-    if (line[i] == u'\'') {
-      mark(i, n - i, SchemaSyntax::Comment);
-      break;
-    }
-    const qsizetype start = i;
-    // As the compiler reads a cluster: a quote opens a quoted text only where
-    // a part starts (after the item's marks, after a separator, after a
-    // quoted part); inside a bare word it is a character like any other.
-    const QChar separator = role == SchemaSyntax::NestList ? u',' : u'.';
-    bool partStart = true;
-    while (i < n && !IsBlank(line[i])) {
-      if (line[i] == kQuote && partStart) {
-        const qsizetype open = i;
-        const qsizetype end = quoted(i + 1);
-        if (end < 0) {
-          mark(open, n - open, SchemaSyntax::Unterminated);
-          return kSchemaInQuote;
-        }
-        mark(open, end - open, SchemaSyntax::Quoted);
-        // The escapes inside keep their own colour over the quoted one.
-        quoted(open + 1);
-        i = end;
-      } else {
-        if (line[i] == separator) partStart = true;
-        else if (line[i].isLetterOrNumber() || line[i] == u'_') partStart = false;
-        mark(i, 1, role);
-        ++i;
-      }
-    }
-    lastTokenStart = start;
-    lastTokenLength = i - start;
-    role = role == SchemaSyntax::NestList ? SchemaSyntax::EventPattern : SchemaSyntax::Action;
-  }
-  // A lone ":" at the end of a line carries the clause's actions to the next one.
-  const bool continued = lastTokenLength == 1 && line[lastTokenStart] == u':';
-  return kSchemaBody | (continued ? kSchemaContinued : 0);
-}
 
 QTextCharFormat Format(const QColor& colour, bool bold = false, bool italic = false) {
   QTextCharFormat format;
@@ -139,17 +23,39 @@ QTextCharFormat Format(const QColor& colour, bool bold = false, bool italic = fa
 
 }  // namespace
 
-int SchemaStateAfter(QStringView text, int state) {
-  const auto none = [](qsizetype, qsizetype, SchemaSyntax) {};
-  qsizetype from = 0;
-  while (from <= text.size()) {
-    qsizetype end = from;
-    while (end < text.size() && text[end] != u'\n' && text[end] != QChar::ParagraphSeparator) ++end;
-    if (end == text.size()) break;  // the last, unfinished line belongs to what follows
-    state = ScanLine(text.mid(from, end - from), state, none);
-    from = end + 1;
+SchemaSyntax SyntaxOf(SchemaSpanKind kind) {
+  switch (kind) {
+    case SchemaSpanKind::kFreeText: return SchemaSyntax::FreeText;
+    case SchemaSpanKind::kEndMarker: return SchemaSyntax::EndMarker;
+    case SchemaSpanKind::kComment: return SchemaSyntax::Comment;
+    case SchemaSpanKind::kNestList: return SchemaSyntax::NestList;
+    case SchemaSpanKind::kEventPattern: return SchemaSyntax::EventPattern;
+    case SchemaSpanKind::kAction: return SchemaSyntax::Action;
+    case SchemaSpanKind::kImmediate: return SchemaSyntax::Immediate;
+    case SchemaSpanKind::kQuoted: return SchemaSyntax::Quoted;
+    case SchemaSpanKind::kEscape: return SchemaSyntax::Escape;
+    case SchemaSpanKind::kUnterminated: return SchemaSyntax::Unterminated;
+    case SchemaSpanKind::kSourceText: return SchemaSyntax::FreeText;
   }
-  return state;
+  return SchemaSyntax::FreeText;
+}
+
+std::string ReadingBytes(QStringView text) {
+  std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    char& b = bytes[static_cast<std::size_t>(i)];
+    if (u == u'\n' || u == QChar::ParagraphSeparator || u == QChar::LineSeparator) {
+      b = '\n';
+    } else if (u < 0x80) {
+      b = static_cast<char>(u);
+    } else if (u >= 0xDC00 && u <= 0xDCFF) {
+      b = static_cast<char>(u - 0xDC00);
+    } else {
+      b = static_cast<char>(0x80);
+    }
+  }
+  return bytes;
 }
 
 SchemaHighlighter::SchemaHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
@@ -168,20 +74,58 @@ SchemaHighlighter::SchemaHighlighter(QTextDocument* document) : QSyntaxHighlight
   open.setBackground(QColor(255, 205, 205));
   open.setUnderlineStyle(QTextCharFormat::WaveUnderline);
   open.setUnderlineColor(QColor(220, 0, 0));
+  f[static_cast<int>(SchemaSyntax::Immediate)] = Format(QColor(150, 100, 0), true);
 }
 
-void SchemaHighlighter::setStartState(int state) {
-  if (state == startState_) return;
-  startState_ = state;
+void SchemaHighlighter::setWindow(const std::string& schema, Pos windowStart) {
+  const auto end = static_cast<std::size_t>(std::clamp<Pos>(windowStart - 1, 0, static_cast<Pos>(schema.size())));
+  tralvex::SchemaReadingPoint point = tralvex::ReadingPointBefore(schema, static_cast<Pos>(end) + 1);
+  const auto from = static_cast<std::size_t>(point.position - 1);
+  std::string before = schema.substr(from, end - from);
+  point.position = 1;
+  if (before == before_ && point.freeText == point_.freeText && point.inStatement == point_.inStatement) return;
+  before_ = std::move(before);
+  point_ = point;
+  readOnce_ = false;
   rehighlight();
 }
 
+// Reads the text before the window and the document afresh, and keeps the
+// document's colours as runs.
+void SchemaHighlighter::readDocument() {
+  read_ = document()->toRawText();
+  const std::string text = before_ + ReadingBytes(read_);
+  const auto kinds = tralvex::InnermostKinds(tralvex::ReadSchemaSpans(text, point_), text.size());
+  runs_.clear();
+  const qsizetype offset = static_cast<qsizetype>(before_.size());
+  for (qsizetype i = offset; i < static_cast<qsizetype>(kinds.size());) {
+    const auto kind = kinds[static_cast<std::size_t>(i)];
+    qsizetype j = i + 1;
+    while (j < static_cast<qsizetype>(kinds.size()) && kinds[static_cast<std::size_t>(j)] == kind) ++j;
+    if (kind) runs_.push_back({i - offset, j - offset, SyntaxOf(*kind)});
+    i = j;
+  }
+  readOnce_ = true;
+}
+
 void SchemaHighlighter::highlightBlock(const QString& text) {
-  const int previous = previousBlockState();
-  const int state = previous < 0 ? startState_ : previous;
-  setCurrentBlockState(ScanLine(text, state, [this](qsizetype start, qsizetype length, SchemaSyntax syntax) {
-    if (length > 0) setFormat(static_cast<int>(start), static_cast<int>(length), formatOf(syntax));
-  }));
+  const qsizetype at = currentBlock().position();
+  // A pass starts at the changed block: read again when the document no
+  // longer holds the text that was read.
+  if (!readOnce_ || read_.size() != document()->characterCount() - 1 || QStringView(read_).mid(at, text.size()) != text)
+    readDocument();
+  const qsizetype end = at + text.size();
+  // The block's colours and the colour of its line end make its state, so
+  // that a change goes on to the next block while it changes its colours.
+  std::size_t state = qHash(text.size());
+  auto run = std::lower_bound(runs_.begin(), runs_.end(), at, [](const Run& r, qsizetype p) { return r.end <= p; });
+  for (; run != runs_.end() && run->start <= end; ++run) {
+    const qsizetype from = std::max(run->start, at);
+    const qsizetype to = std::min(run->end, end);
+    if (to > from) setFormat(static_cast<int>(from - at), static_cast<int>(to - from), formatOf(run->syntax));
+    state = qHashMulti(state, from - at, run->end > end ? qsizetype(-1) : to - at, static_cast<int>(run->syntax));
+  }
+  setCurrentBlockState(static_cast<int>(state & 0x7fffffff));
 }
 
 }  // namespace qelm

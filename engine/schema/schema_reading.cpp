@@ -278,7 +278,8 @@ int SchemaReading::ProgramBlock(Pos opened, const std::string& name) {
   return host_.EndOfText() ? kImmediateStop : kImmediateDone;
 }
 
-void SchemaReading::Statements() {
+void SchemaReading::Statements(bool inStatement) {
+  if (inStatement && Clauses() == ClauseEnd::kStop) return;
   while (!host_.EndOfText()) {
     host_.BeforeStatement(pos_);
     const int r = SkipSchemaLines();
@@ -391,44 +392,78 @@ std::optional<ClauseEnd> SchemaReading::OneAction(int c) {
 namespace {
 
 // Reads without running anything: immediate actions are only marked, the
-// end of the text is the reading's own flag.
+// end of the text is the reading's own flag. With a limit, it notes the
+// points where the reading may start again and stops behind the limit.
 class SpansHost : public SchemaReadingHost {
  public:
+  explicit SpansHost(Pos limit = 0) : limit_(limit) {}
   bool EndOfText() const override { return endOfText_; }
   void SetEndOfText() override { endOfText_ = true; }
+  bool StepGate() override { return passed_; }
   void Span(const SchemaSpan& span) override {
-    if (span.end > span.start) spans.push_back(span);
+    if (limit_ == 0 && span.end > span.start) spans.push_back(span);
   }
+  void BeforeStatement(Pos position) override { Point(position, false); }
+  void BeforeClause(Pos position) override { Point(position, true); }
+
   std::vector<SchemaSpan> spans;
+  SchemaReadingPoint point;
 
  private:
+  void Point(Pos position, bool inStatement) {
+    if (limit_ == 0) return;
+    if (position > limit_) {
+      passed_ = true;
+    } else {
+      point = {position, false, inStatement};
+    }
+  }
+
+  Pos limit_;
   bool endOfText_ = false;
+  bool passed_ = false;
 };
+
+void Read(const std::string& schemaFile, SpansHost& host, SchemaReadingPoint from) {
+  const Alphabet marks;
+  SchemaReading reading(schemaFile, from.position, marks, host);
+  try {
+    reading.Statements(from.inStatement);
+    host.Span({from.position, static_cast<Pos>(schemaFile.size()) + 1, SchemaSpanKind::kSourceText});
+  } catch (const EngineError&) {
+    // The compiler stops at a failure inside the reading (a bad character
+    // code in a quoted text): what follows is left unread.
+  }
+}
 
 }  // namespace
 
 std::size_t FreeTextEnd(const std::string& schemaFile) { return schemaFile.find("\\\\"); }
 
-std::vector<SchemaSpan> ReadSchemaSpans(const std::string& schemaFile) {
-  SpansHost host;
-  const Pos length = static_cast<Pos>(schemaFile.size());
+SchemaReadingPoint ReadingPointBefore(const std::string& schemaFile, Pos position) {
   const std::size_t freeTextEnd = FreeTextEnd(schemaFile);
-  if (freeTextEnd == std::string::npos) {
-    host.Span({1, length + 1, SchemaSpanKind::kFreeText});
-    return host.spans;
-  }
-  const Pos marker = static_cast<Pos>(freeTextEnd) + 1;
-  host.Span({1, marker, SchemaSpanKind::kFreeText});
-  host.Span({marker, marker + 2, SchemaSpanKind::kEndMarker});
-  Pos position = marker + 2;
-  const Alphabet marks;
-  SchemaReading reading(schemaFile, position, marks, host);
-  try {
-    reading.Statements();
-    host.Span({position, length + 1, SchemaSpanKind::kSourceText});
-  } catch (const EngineError&) {
-    // The compiler stops at a failure inside the reading (a bad character
-    // code in a quoted text): what follows is left unread.
+  if (freeTextEnd == std::string::npos || static_cast<Pos>(freeTextEnd) + 3 > position) return {};
+  SpansHost host(position);
+  host.point = {static_cast<Pos>(freeTextEnd) + 3, false, false};
+  Read(schemaFile, host, host.point);
+  return host.point;
+}
+
+std::vector<SchemaSpan> ReadSchemaSpans(const std::string& schemaFile, const SchemaReadingPoint& from) {
+  SpansHost host;
+  if (from.freeText) {
+    const Pos length = static_cast<Pos>(schemaFile.size());
+    const std::size_t freeTextEnd = FreeTextEnd(schemaFile);
+    if (freeTextEnd == std::string::npos) {
+      host.Span({1, length + 1, SchemaSpanKind::kFreeText});
+      return host.spans;
+    }
+    const Pos marker = static_cast<Pos>(freeTextEnd) + 1;
+    host.Span({1, marker, SchemaSpanKind::kFreeText});
+    host.Span({marker, marker + 2, SchemaSpanKind::kEndMarker});
+    Read(schemaFile, host, {marker + 2, false, false});
+  } else {
+    Read(schemaFile, host, from);
   }
   std::stable_sort(host.spans.begin(), host.spans.end(), [](const SchemaSpan& a, const SchemaSpan& b) {
     if (a.start != b.start) return a.start < b.start;

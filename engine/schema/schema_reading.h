@@ -108,8 +108,9 @@ class SchemaReading {
   SchemaReading(const std::string& text, Pos& position, const Alphabet& marks, SchemaReadingHost& host)
       : text_(text), pos_(position), marks_(marks), host_(host) {}
 
-  // The statements up to the end of the schema.
-  void Statements();
+  // The statements up to the end of the schema; `inStatement`: the reading
+  // starts where a clause of the statement at hand may start.
+  void Statements(bool inStatement = false);
 
   // A character code (left at the position), kReadLineEnd, kReadEnd or kReadStop.
   int NextSchemaChar();
@@ -153,11 +154,23 @@ class SchemaReading {
 // first "\\", or npos.
 std::size_t FreeTextEnd(const std::string& schemaFile);
 
-// The spans of a whole schema file read as its first run reads it, with the
+// Where a reading of a schema file may start again and find what a reading
+// from its start finds: the start of the file (its free text), of a
+// statement, or of a clause of the statement at hand.
+struct SchemaReadingPoint {
+  Pos position = 1;
+  bool freeText = true;
+  bool inStatement = false;
+};
+
+// The last such point at or before `position`.
+SchemaReadingPoint ReadingPointBefore(const std::string& schemaFile, Pos position);
+
+// The spans of a schema file read as its first run reads it, with the
 // default marks and without running any immediate action: the free text,
-// its "\\", the schema, and the text behind the schema's end. Sorted by
-// start, an enclosing span before the spans inside it.
-std::vector<SchemaSpan> ReadSchemaSpans(const std::string& schemaFile);
+// its "\\", the schema, and the text behind the schema's end; from `from`
+// on. Sorted by start, an enclosing span before the spans inside it.
+std::vector<SchemaSpan> ReadSchemaSpans(const std::string& schemaFile, const SchemaReadingPoint& from = {});
 
 // The innermost kind at every character of a text of `length` characters
 // (index 0 for position 1); characters in no span get nullopt.

@@ -5,8 +5,12 @@
 // the place it reports can be compared with the reading of the text. The
 // file "part.sch" is what the include lines name.
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/schema/schema_reading.h"
+#include "tralvex/schema_check.h"
 
 namespace tralvex::testing_support {
 
@@ -45,6 +49,25 @@ inline std::vector<TrickySchema> TrickySchemas() {
       {"last line without a line end", start + "-r  .w  :\"x\"  ..bogus_op."},
       {"last line a comment without a line end", start + "-r  .w  ..bogus_op.\r\n' done"},
   };
+}
+
+// Writes `text` as `name` into `folder`, beside the part its include lines name.
+inline void WriteTrickySchema(const std::string& folder, const std::string& name, const std::string& text) {
+  std::ofstream(folder + "/" + name, std::ios::binary) << text;
+  std::ofstream(folder + "/part.sch", std::ios::binary) << kIncludedPart;
+}
+
+// The kinds of text a diagnostic's place may stand on, by its message.
+inline std::vector<SchemaSpanKind> KindsNamed(const SchemaDiagnostic& d) {
+  using Kind = SchemaSpanKind;
+  const auto starts = [&](const char* text) { return d.message.rfind(text, 0) == 0; };
+  if (starts("quoted text opened here")) return {Kind::kUnterminated};
+  if (starts("this line starts a new statement") || starts("statement can never be reached")) return {Kind::kNestList};
+  if (starts("target state")) return {Kind::kAction};
+  if (starts("separator") || starts("clause ") || starts("catch-all clause")) return {Kind::kEventPattern};
+  if (starts("state ")) return {Kind::kNestList, Kind::kAction};
+  if (starts("Command `") || starts("Unknown action type")) return {Kind::kAction, Kind::kImmediate};
+  return {Kind::kNestList, Kind::kEventPattern, Kind::kAction, Kind::kImmediate};
 }
 
 }  // namespace tralvex::testing_support

@@ -1,5 +1,6 @@
-// The SCHEMA page's syntax colours: each element of a schema, and a quoted
-// text that swallows the lines after it.
+// The SCHEMA page's syntax colours: each element of a schema, a quoted text
+// that swallows the lines after it, and a table of tricky schemas on which
+// the colours are the engine's reading and Check Schema's places agree.
 
 #include <QTest>
 #include <QAbstractTextDocumentLayout>
@@ -7,6 +8,9 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "engine/schema/schema_reading.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tricky_schemas.h"
 #include "tralvex/schema_check.h"
 #include "workbench/schema_highlighter.h"
 
@@ -36,7 +40,7 @@ Syntax SyntaxAt(const QTextDocument& document, const SchemaHighlighter& highligh
   const QTextBlock block = document.findBlockByNumber(line);
   for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
     if (column < range.start || column >= range.start + range.length) continue;
-    for (int k = 0; k <= static_cast<int>(Syntax::Unterminated); ++k)
+    for (int k = 0; k < kSchemaSyntaxCount; ++k)
       if (range.format == highlighter.formatOf(static_cast<Syntax>(k))) return static_cast<Syntax>(k);
   }
   return static_cast<Syntax>(-1);
@@ -94,17 +98,31 @@ void SchemaHighlighterTest::eachElementHasItsColour() {
 
 void SchemaHighlighterTest::aWindowStartsInTheStateOfTheTextBeforeIt() {
   const QStringList lines = kSchema.split(u'\n');
-  QCOMPARE(SchemaStateAfter(lines.mid(0, 1).join(u'\n') + u'\n'), static_cast<int>(kSchemaFreeText));
-  QCOMPARE(SchemaStateAfter(lines.mid(0, 4).join(u'\n') + u'\n'), static_cast<int>(kSchemaBody));
-  QCOMPARE(SchemaStateAfter(lines.mid(0, 5).join(u'\n') + u'\n'), kSchemaBody | kSchemaContinued);
-  QCOMPARE(SchemaStateAfter(lines.mid(0, 7).join(u'\n') + u'\n'), static_cast<int>(kSchemaInQuote));
-  QCOMPARE(SchemaStateAfter(lines.mid(0, 10).join(u'\n') + u'\n'), static_cast<int>(kSchemaAfterEnd));
-
-  // A window that starts on the swallowed line colours it as swallowed.
+  const std::string schema = ReadingBytes(kSchema);
+  QTextDocument whole;
+  whole.documentLayout();
+  SchemaHighlighter wholeColours(&whole);
+  whole.setPlainText(kSchema);
+  // A window from any line down has the colours the whole text has there
+  // (in the free text, at a clause, in continued actions, on a swallowed
+  // line, behind the end marker).
+  for (const int first : {1, 4, 5, 7, 10}) {
+    QTextDocument document;
+    document.documentLayout();  // a document reports its changes once it has a layout, as in a box
+    SchemaHighlighter highlighter(&document);
+    const tralvex::Pos start = static_cast<tralvex::Pos>(lines.mid(0, first).join(u'\n').size()) + 2;
+    highlighter.setWindow(schema, start);
+    document.setPlainText(lines.mid(first).join(u'\n'));
+    for (int line = first; line < lines.size(); ++line)
+      for (int column = 0; column < lines[line].size(); ++column)
+        QVERIFY2(SyntaxAt(document, highlighter, line - first, column) == SyntaxAt(whole, wholeColours, line, column),
+                 qPrintable(QStringLiteral("window from line %1: line %2, column %3").arg(first).arg(line).arg(column)));
+  }
+  // The swallowed line, in a window that starts on it.
   QTextDocument document;
-  document.documentLayout();  // a document reports its changes once it has a layout, as in a box
+  document.documentLayout();
   SchemaHighlighter highlighter(&document);
-  highlighter.setStartState(SchemaStateAfter(lines.mid(0, 7).join(u'\n') + u'\n'));
+  highlighter.setWindow(schema, static_cast<tralvex::Pos>(lines.mid(0, 7).join(u'\n').size()) + 2);
   document.setPlainText(lines.mid(7).join(u'\n'));
   QCOMPARE(static_cast<int>(SyntaxAt(document, highlighter, 0, 3)), static_cast<int>(Syntax::Unterminated));
   QCOMPARE(static_cast<int>(SyntaxAt(document, highlighter, 1, 10)), static_cast<int>(Syntax::Action));
@@ -112,31 +130,44 @@ void SchemaHighlighterTest::aWindowStartsInTheStateOfTheTextBeforeIt() {
 
 void SchemaHighlighterTest::highlighterAndCheckSchemaAgree_data() {
   QTest::addColumn<QString>("schema");
-  const QString start = QStringLiteral("free\r\n\\\\\r\n-r  .eot  .end\r\n");
-  QTest::newRow("a quote closed on the next line") << start + "-r  .w  :\"open\r\n    .s  :\"x\" ..bogus_op.\r\n";
-  QTest::newRow("a quote inside a bare part") << start + "-r  .w  :a\"b  ..bogus_op.\r\n";
-  QTest::newRow("a quoted pattern with a blank") << start + "-r  \"a b\".w  ..bogus_op.\r\n";
-  QTest::newRow("a quote after a separator") << start + "-r  .w  :\"x\".\"y\"  ..bogus_op.\r\n";
-  QTest::newRow("a quote never closed") << start + "-r  .w  :\"open\r\n    .s  ..bogus_op.\r\n";
+  for (const tralvex::testing_support::TrickySchema& tricky : tralvex::testing_support::TrickySchemas())
+    QTest::newRow(tricky.name) << QString::fromStdString(tricky.text);
 }
 
-// Where Check Schema reports an action, the page colours an action; where it
-// reports a quoted text running over its line, the page marks it swallowing.
+// On every character the page shows the colour of the engine's reading;
+// where Check Schema reports an action the page colours an action, where it
+// reports a quoted text running over its line the page marks it swallowing.
 void SchemaHighlighterTest::highlighterAndCheckSchemaAgree() {
   QFETCH(QString, schema);
-  const tralvex::SchemaCheckResult check = tralvex::CheckSchema("tricky.sch", schema.toStdString());
-  QTextDocument document(QString(schema).remove(u'\r'));
+  const tralvex::testing_support::TempFolder folder;
+  const std::string path = folder / "tricky.sch";
+  tralvex::testing_support::WriteTrickySchema(folder.path(), "tricky.sch", schema.toStdString());
+  const tralvex::SchemaCheckResult check = tralvex::CheckSchema(path);
+  const QString shown = QString(schema).remove(u'\r');
+  QTextDocument document;
+  document.documentLayout();
   SchemaHighlighter highlighter(&document);
-  highlighter.rehighlight();
+  document.setPlainText(shown);
+
+  const std::string bytes = ReadingBytes(document.toRawText());
+  const auto kinds = tralvex::InnermostKinds(tralvex::ReadSchemaSpans(bytes), bytes.size());
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (int column = 0; column < block.length() - 1; ++column) {
+      const auto kind = kinds[static_cast<std::size_t>(block.position() + column)];
+      const int expected = kind ? static_cast<int>(SyntaxOf(*kind)) : -1;
+      QVERIFY2(static_cast<int>(SyntaxAt(document, highlighter, block.blockNumber(), column)) == expected,
+               qPrintable(QStringLiteral("line %1, column %2").arg(block.blockNumber() + 1).arg(column + 1)));
+    }
+  }
+
   int compared = 0;
   for (const tralvex::SchemaDiagnostic& d : check.diagnostics) {
-    const bool action = d.error && d.message.find("does not exist") != std::string::npos;
-    const bool longQuote = d.message.rfind("quoted text opened here", 0) == 0;
-    if (!action && !longQuote) continue;
+    if (d.file != path) continue;  // an included file's own places
     ++compared;
-    const Syntax expected = action ? Syntax::Action : Syntax::Unterminated;
-    QVERIFY2(SyntaxAt(document, highlighter, d.line - 1, d.column - 1) == expected,
-             qPrintable(QString::fromStdString(tralvex::FormatDiagnostic(d))));
+    const Syntax shownAt = SyntaxAt(document, highlighter, d.line - 1, d.column - 1);
+    bool named = false;
+    for (const tralvex::SchemaSpanKind kind : tralvex::testing_support::KindsNamed(d)) named = named || SyntaxOf(kind) == shownAt;
+    QVERIFY2(named, qPrintable(QString::fromStdString(tralvex::FormatDiagnostic(d))));
   }
   QVERIFY(compared > 0);
 }

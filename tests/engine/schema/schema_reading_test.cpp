@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,18 +32,6 @@ Pos PositionOf(const std::string& text, std::int32_t line, std::int32_t column) 
 
 std::optional<Kind> InnermostAt(const std::string& text, std::size_t offset) {
   return InnermostKinds(ReadSchemaSpans(text), text.size()).at(offset);
-}
-
-// The kinds of text a diagnostic's place may stand on, by its message.
-std::vector<Kind> KindsNamed(const SchemaDiagnostic& d) {
-  const auto starts = [&](const char* text) { return d.message.rfind(text, 0) == 0; };
-  if (starts("quoted text opened here")) return {Kind::kUnterminated};
-  if (starts("this line starts a new statement") || starts("statement can never be reached")) return {Kind::kNestList};
-  if (starts("target state")) return {Kind::kAction};
-  if (starts("separator") || starts("clause ") || starts("catch-all clause")) return {Kind::kEventPattern};
-  if (starts("state ")) return {Kind::kNestList, Kind::kAction};
-  if (starts("Command `") || starts("Unknown action type")) return {Kind::kAction, Kind::kImmediate};
-  return {Kind::kNestList, Kind::kEventPattern, Kind::kAction, Kind::kImmediate};
 }
 
 TEST(SchemaReadingTest, SpansOfEachKindOfText) {
@@ -95,8 +82,7 @@ class TrickySchemaTest : public ::testing::TestWithParam<testing_support::Tricky
 TEST_P(TrickySchemaTest, CheckSchemaPlacesLieInSpansOfTheKindTheyName) {
   const testing_support::TempFolder folder;
   const std::string path = folder / "schema.sch";
-  std::ofstream(path, std::ios::binary) << GetParam().text;
-  std::ofstream(folder / "part.sch", std::ios::binary) << testing_support::kIncludedPart;
+  testing_support::WriteTrickySchema(folder.path(), "schema.sch", GetParam().text);
   const SchemaCheckResult check = CheckSchema(path);
   const std::string& text = GetParam().text;
   const std::vector<SchemaSpan> spans = ReadSchemaSpans(text);
@@ -107,7 +93,7 @@ TEST_P(TrickySchemaTest, CheckSchemaPlacesLieInSpansOfTheKindTheyName) {
     const Pos at = PositionOf(text, d.line, d.column);
     bool found = false;
     for (const SchemaSpan& span : spans)
-      for (const Kind kind : KindsNamed(d)) found = found || (span.start <= at && at < span.end && span.kind == kind);
+      for (const Kind kind : testing_support::KindsNamed(d)) found = found || (span.start <= at && at < span.end && span.kind == kind);
     EXPECT_TRUE(found) << FormatDiagnostic(d);
   }
   EXPECT_GT(compared, 0);
