@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -57,6 +58,7 @@ class SchemaHighlighterTest : public QObject {
   void aWindowStartsInTheStateOfTheTextBeforeIt();
   void highlighterAndCheckSchemaAgree_data();
   void highlighterAndCheckSchemaAgree();
+  void anEditRecoloursTheLinesItChanges();
 };
 
 void SchemaHighlighterTest::eachElementHasItsColour_data() {
@@ -170,6 +172,29 @@ void SchemaHighlighterTest::highlighterAndCheckSchemaAgree() {
     QVERIFY2(named, qPrintable(QString::fromStdString(tralvex::FormatDiagnostic(d))));
   }
   QVERIFY(compared > 0);
+}
+
+// Typing a quote that stays open swallows the lines below, over a blank
+// line, up to the next quote; taking it back gives them their colours again.
+void SchemaHighlighterTest::anEditRecoloursTheLinesItChanges() {
+  QTextDocument document;
+  document.documentLayout();
+  SchemaHighlighter highlighter(&document);
+  document.setPlainText(QStringLiteral("\\\\\n-r  .w  :x.\n\n    .s  .&\n    .n  :\"y\"\n"));
+  const auto colours = [&] {
+    QList<int> shown;
+    for (int line = 2; line <= 4; ++line) shown << static_cast<int>(SyntaxAt(document, highlighter, line, 4));
+    return shown;
+  };
+  const QList<int> before = colours();
+  QCOMPARE(before.at(1), static_cast<int>(Syntax::EventPattern));
+  QTextCursor cursor(document.findBlockByNumber(1));
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  cursor.insertText(QStringLiteral("\""));
+  QCOMPARE(static_cast<int>(SyntaxAt(document, highlighter, 3, 4)), static_cast<int>(Syntax::Unterminated));
+  QCOMPARE(static_cast<int>(SyntaxAt(document, highlighter, 4, 4)), static_cast<int>(Syntax::Unterminated));
+  cursor.deletePreviousChar();
+  QCOMPARE(colours(), before);
 }
 
 QTEST_MAIN(SchemaHighlighterTest)
