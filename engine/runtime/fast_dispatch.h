@@ -28,11 +28,13 @@ class FastDispatch {
   // The first statement that answers the token; -1 when only the general
   // routine can tell.
   [[gnu::always_inline]] std::int32_t FirstMatch(const FastToken& token) {
-    const TokenKind kind = token.kind();
+    return FirstMatchOf(token.kind(), token.Text());
+  }
+  [[gnu::always_inline]] std::int32_t FirstMatchOf(TokenKind kind, std::string_view text) {
     if (kind == TokenKind::Other) return -1;
     const CandidateSpan* span = SpanAtTop(kind);
     if (span == nullptr) return -1;
-    return tralvex::FirstMatch(s_, *span, cases_[static_cast<std::size_t>(kind)], token.Text(), lowered_);
+    return tralvex::FirstMatch(s_, *span, cases_[static_cast<std::size_t>(kind)], text, lowered_);
   }
 
  private:

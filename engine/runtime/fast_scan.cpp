@@ -32,6 +32,8 @@ void FastScan::ReadSettings(const Settings& settings) {
   caseCode_[static_cast<std::size_t>(TokenKind::Keyword)] = caseOf(settings.tz_keyword_case);
   caseCode_[static_cast<std::size_t>(TokenKind::Word)] = caseOf(settings.tz_word_case);
   caseCode_[static_cast<std::size_t>(TokenKind::Identifier)] = caseOf(settings.tz_id_case);
+  plainWords_ = !keywordsOn_ && !typeCharacters_ && !numbers_ &&
+                caseCode_[static_cast<std::size_t>(TokenKind::Word)] == nullptr;
 }
 
 void FastScan::LookUpSeparators(std::int32_t top) {

@@ -31,6 +31,8 @@ class FastToken {
 
   std::string_view Text() const { return stored_ ? std::string_view(c_.tokenText) : view_; }
   TokenKind kind() const { return kind_; }
+  // The token as a piece of the text, as Read leaves it.
+  std::string_view Piece() const { return view_; }
 
   void Set(std::string_view text, TokenKind kind) {
     view_ = text;
@@ -88,9 +90,9 @@ class FastScan {
   // Reads the next token into `token` as FindToken("") does; false when FindToken must
   // read it (the end of the text, a string literal, a position it rejects,
   // or a scan after which the fast path no longer applies). `inLane`: the
-  // nest is the one of the last Read, and the scan returns false too where
-  // it would let the host run, before anything is changed that a second
-  // Read would not change alike.
+  // nest is the one of the last Read, the status position is left to the
+  // caller, and the scan returns false too where it would let the host run,
+  // before anything is changed that a second Read would not change alike.
   bool Read(FastToken& token, bool inLane = false);
 
   // The host ran during the scan of this token (ask again after Refresh).
@@ -157,6 +159,7 @@ class FastScan {
   bool keywordExact_ = true;
   bool typeCharacters_ = false;
   bool numbers_ = false;
+  bool plainWords_ = false;  // none of the four settings above changes a word
   // The tokenizer's case code of each kind when it changes the token, else null.
   std::array<const std::string*, kBuiltInTokenKinds + 1> caseCode_{};
   std::string lowered_;
@@ -166,7 +169,7 @@ class FastScan {
   const std::string& text = c_.text;
   const std::size_t length = text.size();
   const Pos position = c_.position;
-  s_.diag.statusLine.SetPosition(position);
+  if (!inLane) s_.diag.statusLine.SetPosition(position);
   if (position < 1 || position > static_cast<Pos>(length)) return false;
   c_.tokenStartPosition = position;
   if (!inLane && (separators_ == nullptr || separatorsNest_ != s_.nest.generation)) FetchSeparators();
@@ -255,6 +258,7 @@ inline void FastScan::SeparatorToken(FastToken& token, const char* data, std::si
   std::string_view word(data + start, end - start);
   c_.position = static_cast<Pos>(end) + 1;
   c_.endOfTextCount = 0;
+  if (plainWords_) return token.Set(word, TokenKind::Word);
   if (keywordsOn_) {
     std::string_view compared = word;
     if (!keywordExact_) {

@@ -137,13 +137,14 @@ void FastTextSteps::Recognise() {
       stop.inHand = false;
       break;
     }
-    n = stop.statement = dispatch_.FirstMatch(token_);
+    n = stop.statement = dispatch_.FirstMatchOf(token_.kind(), token_.Piece());
     t = n > 0 ? rows_.LaneStatement(n) : nullptr;
     if (t == nullptr) break;
   }
   s_.stats.dialogNumber += dialogs;
   s_.stats.maxQueue = maxQueue;
   if (lastRow != 0) s_.queue.lastTakenAction = lastRow;
+  s_.diag.statusLine.SetPosition(s_.cursor.tokenStartPosition);  // where the last Read began
   return stop;
 }
 
