@@ -25,7 +25,7 @@ void MakeNest(std::int32_t depth) {
 void BM_LineBreakAtDepth(benchmark::State& state) {
   ConverterEngine engine;
   MakeNest(static_cast<std::int32_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(ComputePendingBreak());
+  for (auto _ : state) benchmark::DoNotOptimize(ComputePendingBreak(State()));
 }
 BENCHMARK(BM_LineBreakAtDepth)->Arg(10)->Arg(999999);
 
@@ -39,7 +39,7 @@ void BM_LineBreakAfterTopLevelChange(benchmark::State& state) {
     indenting = !indenting;
     nest.levels[static_cast<std::size_t>(depth)] = indenting ? kIndenting : kRoot;
     NoteNestLevelChanged(nest, depth);
-    benchmark::DoNotOptimize(ComputePendingBreak());
+    benchmark::DoNotOptimize(ComputePendingBreak(State()));
   }
 }
 BENCHMARK(BM_LineBreakAfterTopLevelChange)->Arg(10)->Arg(999999);

@@ -20,7 +20,7 @@ std::vector<Token> SampleTokens() {
   std::vector<Token> tokens;
   StartText(SampleProse());
   for (;;) {
-    FindToken("");
+    FindToken(State(), "");
     const TextCursor& cursor = State().cursor;
     if (cursor.tokenType == "eot" || cursor.tokenType.empty()) break;
     tokens.emplace_back(cursor.tokenText, cursor.tokenType);
@@ -45,9 +45,9 @@ void BM_proc_Instruction(benchmark::State& state) {
   for (auto _ : state) {
     for (const Token& token : tokens) {
       SetToken(token);
-      proc_Instruction();
+      proc_Instruction(State());
       queued += QueueCount();
-      ClearQueue();
+      ClearQueue(State().queue);
     }
   }
   if (queued == 0) state.SkipWithError("recognition queued no actions");
@@ -68,8 +68,8 @@ void BM_RecognizeAndRun(benchmark::State& state) {
     State().output.resultText.clear();
     for (const Token& token : tokens) {
       SetToken(token);
-      proc_Instruction();
-      proc_Queue();
+      proc_Instruction(State());
+      proc_Queue(State());
     }
   }
   // Every token is written back, keywords with their markup around them.
@@ -88,7 +88,7 @@ void BM_QueueEvent_ClearQueue(benchmark::State& state) {
       state.SkipWithError("QueueEvent did not push");
       break;
     }
-    ClearQueue();
+    ClearQueue(State().queue);
   }
   state.SetItemsProcessed(state.iterations() * depth);
 }
@@ -101,7 +101,7 @@ void BM_proc_Queue(benchmark::State& state) {
   for (auto _ : state) {
     State().output.resultText.clear();
     for (int i = 0; i < kEvents; ++i) QueueEvent("river", "w");
-    proc_Queue();
+    proc_Queue(State());
   }
   if (State().output.resultText.size() != 5 * kEvents) state.SkipWithError("proc_Queue did not write the events");
   state.SetItemsProcessed(state.iterations() * kEvents);

@@ -18,7 +18,7 @@ void ScanSample(benchmark::State& state, const char* schemaFile) {
   for (auto _ : state) {
     StartText(text);
     for (;;) {
-      FindToken("");
+      FindToken(State(), "");
       if (State().cursor.tokenType == "eot" || State().cursor.tokenType.empty()) break;
       ++tokens;
     }

@@ -460,8 +460,7 @@ std::shared_ptr<EngineState> ThreadStore();
 
 // The record a queue entry stands for; valid until the queue or the action
 // table changes.
-inline const ActionRecord& EntryRecord(const QueueEntry& entry) {
-  const EngineState& s = State();
+inline const ActionRecord& EntryRecord(const EngineState& s, const QueueEntry& entry) {
   if (entry.owned >= 0) return s.queue.owned[static_cast<std::size_t>(entry.owned)];
   return s.schema.actions[static_cast<std::size_t>(entry.action)];
 }

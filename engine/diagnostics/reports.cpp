@@ -147,7 +147,7 @@ std::string QueueDump() {
   const auto& entries = s.queue.entries;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (s.flags.detailedDebug) dump += std::to_string(i + 1) + "/ ";
-    dump += FormatActionRecord(EntryRecord(entries[i]));
+    dump += FormatActionRecord(EntryRecord(s, entries[i]));
     dump += kCrLf;
     Yield();
   }

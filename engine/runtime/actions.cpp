@@ -25,11 +25,11 @@ namespace {
 using namespace std::string_view_literals;
 
 // "U", "L", "T": the text changed, into the variable target or the token.
-void ChangeCase(const ActionRecord& entry, const std::string& text) {
+void ChangeCase(TextCursor& cursor, const ActionRecord& entry, const std::string& text) {
   const char code = entry.actionType[0];
   std::string changed = code == 'U' ? UpperCase(text) : code == 'L' ? LowerCase(text) : std::string(TrimSpaces(text));
   if (!entry.target.empty()) SetVariable(entry.target, changed);
-  else State().cursor.tokenText = std::move(changed);
+  else cursor.tokenText = std::move(changed);
 }
 
 // "=name": the text, with target replaced by op2 when target is given.
@@ -52,16 +52,13 @@ void CompileSchemaAction() {
 }
 
 // "<": the next token is read from where the current one began.
-void StepBack() {
-  TextCursor& c = State().cursor;
-  c.position = c.tokenStartPosition;
-}
+void StepBack(TextCursor& cursor) { cursor.position = cursor.tokenStartPosition; }
 
 // Not raised: the report ends the run and the next step gate ends proc_Queue.
-void UnknownActionType(const ActionRecord& entry) {
+void UnknownActionType(const EngineState& s, const ActionRecord& entry) {
   const std::string description = UnknownActionTypeText(entry.actionType);
   SaveError(kErrStopAll, description);
-  DirectReport(kErrStopAll, description, State().diag.statusLine, "proc_Queue");
+  DirectReport(kErrStopAll, description, s.diag.statusLine, "proc_Queue");
   IndentedTrace("\r\nA c t i o n : ", true);
   IndentedTrace(FormatActionRecord(entry), false);
   BlankLineThenLine("");
@@ -69,8 +66,7 @@ void UnknownActionType(const ActionRecord& entry) {
 
 }  // namespace
 
-void RunAction(const ActionRecord& entry, const Operands& operands) {
-  EngineState& s = State();
+void RunAction(EngineState& s, const ActionRecord& entry, const Operands& operands) {
   const std::string_view t = entry.actionType;
   const char c = t.empty() ? '\0' : t[0];
   const std::string& text =
@@ -79,9 +75,9 @@ void RunAction(const ActionRecord& entry, const Operands& operands) {
 
   if (t == "n"sv) return;
   if (c == '0' || c == '1') {
-    ClearQueue();
+    ClearQueue(s.queue);
   } else if (c == 'U' || c == 'L' || c == 'T') {
-    ChangeCase(entry, text);
+    ChangeCase(s.cursor, entry, text);
   } else if (t == "&"sv) {
     if (pending.empty()) {
       Output(text);
@@ -90,7 +86,7 @@ void RunAction(const ActionRecord& entry, const Operands& operands) {
       pending.clear();
     }
   } else if (t == "I"sv) {
-    pending = ComputePendingBreak();
+    pending = ComputePendingBreak(s);
     Output(pending);
     pending.clear();
   } else if (t == "&&"sv) {
@@ -104,7 +100,7 @@ void RunAction(const ActionRecord& entry, const Operands& operands) {
   } else if (c == '=' || c == '&' || c == '~' || c == 'I') {
     Assign(entry, text, *operands.op2);
   } else if (t == "i"sv) {
-    pending = ComputePendingBreak();
+    pending = ComputePendingBreak(s);
   } else if (t == "+"sv || t == "*"sv) {
     OpenStream(entry.target, t == "*"sv);
   } else if (t == "-"sv) {
@@ -121,13 +117,13 @@ void RunAction(const ActionRecord& entry, const Operands& operands) {
   } else if (t == "p"sv) {
     NamedOperation(entry, operands);
   } else if (t == "<"sv) {
-    StepBack();
+    StepBack(s.cursor);
   } else if (IsByteAction(entry.actionType)) {
     RunByteAction(entry, *operands.op1);
   } else if (c == '%') {
     RunConversion(entry);
   } else {
-    UnknownActionType(entry);
+    UnknownActionType(s, entry);
   }
 }
 

@@ -8,6 +8,6 @@
 namespace tralvex {
 
 // Runs one entry of kind SALPH_Action.
-void RunAction(const ActionRecord& entry, const Operands& operands);
+void RunAction(EngineState& s, const ActionRecord& entry, const Operands& operands);
 
 }  // namespace tralvex

@@ -43,7 +43,7 @@ bool ReadBytes(const ActionRecord& entry, const std::string& op1) {
       s.diag.statusLine = "Empty \"UpTo\" character or string.";
       return false;
     }
-    FindToken(op1);
+    FindToken(s, op1);
     return true;
   }
   if (!entry.operand1.empty()) c.position = ToWholeNumber(entry.operand1);

@@ -25,12 +25,11 @@
 namespace tralvex {
 namespace {
 
-void ClearVariablesAtEndOfText() {
-  if (State().settings.p_clear_variables_at_eot) ClearVariablesFrom(std::to_string(State().vars.clearFrom));
+void ClearVariablesAtEndOfText(const EngineState& s) {
+  if (s.settings.p_clear_variables_at_eot) ClearVariablesFrom(std::to_string(s.vars.clearFrom));
 }
 
-void TextLoopSteps() {
-  EngineState& s = State();
+void TextLoopSteps(EngineState& s) {
   s.flags.endOfText = false;
   BlankLineThenLine("PROCESSING FILE: " + s.unit.p_file);
   SetPerFileNames();
@@ -50,15 +49,15 @@ void TextLoopSteps() {
 
   for (;;) {
     if (RunFastTextSteps()) break;
-    if (!s.queue.entries.empty()) proc_Queue();
-    FindToken("");
-    proc_Instruction();
+    if (!s.queue.entries.empty()) proc_Queue(s);
+    FindToken(s, "");
+    proc_Instruction(s);
     if (StepGate()) break;
   }
   FlushEcho();
 
   ResetQueueAndOutput();
-  ClearVariablesAtEndOfText();
+  ClearVariablesAtEndOfText(s);
   if (s.flags.stop) BlankLineThenLine("PROJECTS STOPPED");
   else if (s.flags.debug) BlankLineThenLine("TEXT TERMINATED");
   if (s.settings.save_file_mode && s.unit.savingRequested == "Y") {
@@ -77,20 +76,20 @@ void proc_Dialog_with_Text() {
   EngineState& s = State();
   if (s.flags.stop) return;
   try {
-    TextLoopSteps();
+    TextLoopSteps(s);
   } catch (...) {
     const EngineError error = CaughtError();
     SaveError(error.number(), error.description());
     DirectReport(error.number(), error.description(), s.diag.statusLine, "proc_Dialog_with_Text");
     ResetQueueAndOutput();
-    ClearVariablesAtEndOfText();
+    ClearVariablesAtEndOfText(s);
   }
 }
 
 void Print_Current_Dialog(bool withQueue) {
   const EngineState& s = State();
   IndentedTrace(Join({"D# ", std::to_string(s.stats.dialogNumber), "    NEST = ", NestLine()}), true);
-  if (withQueue && QueueCount() > 0) IndentedTrace(Join({"QUEUE: ", QueueDump()}), true);
+  if (withQueue && !s.queue.entries.empty()) IndentedTrace(Join({"QUEUE: ", QueueDump()}), true);
   IndentedTrace(Join({"TOKEN:", TokenDisplayForm(s.cursor.tokenText)}), true);
   IndentedTrace("TYPE :" + s.cursor.tokenType, true);
 }
@@ -110,7 +109,7 @@ void Drain() {
   EngineState& s = State();
   if (s.flags.stop) return;
   s.flags.endOfText = false;
-  if (!s.queue.entries.empty()) proc_Queue();
+  if (!s.queue.entries.empty()) proc_Queue(s);
   ResetQueueAndOutput();
 }
 

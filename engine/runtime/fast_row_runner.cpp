@@ -45,7 +45,7 @@ void FastRowRunner::Take(std::int32_t n, bool mayDefer) {
     }
   }
   loop_.Leave();
-  proc_Instruction();
+  proc_Instruction(s_);
   loop_.Refresh();
 }
 
@@ -94,7 +94,7 @@ bool FastRowRunner::GateNow() { return loop_.GateNow(); }
 
 void FastRowRunner::GeneralQueue() {
   loop_.Leave();
-  proc_Queue();
+  proc_Queue(s_);
   loop_.Refresh();
 }
 

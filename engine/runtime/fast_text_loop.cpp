@@ -68,7 +68,7 @@ bool FastTextSteps::Steps() {
     if (s_.flags.endOfText || !allowed_) return RestOfPass();
     if (!scan_.Read(token_)) {
       result_.Close();
-      FindToken("");
+      FindToken(s_, "");
       token_.HeldByCursor();
       scan_.ClearYield();
       Refresh();
@@ -105,7 +105,7 @@ void FastTextSteps::Recognise() {
     rows_.Recognise(s_.queue.entries.empty());
   } else {
     Leave();
-    proc_Instruction();
+    proc_Instruction(s_);
   }
 }
 
@@ -151,8 +151,8 @@ void FastTextSteps::Recognise() {
 // The rest of a pass through the general routines, from the token on.
 bool FastTextSteps::RestOfPass() {
   Leave();
-  FindToken("");
-  proc_Instruction();
+  FindToken(s_, "");
+  proc_Instruction(s_);
   return StepGate();
 }
 

@@ -30,8 +30,7 @@ ActionRecord MakeEventRecord(const std::string& text, const std::string& type) {
 
 std::int32_t QueueCount() { return static_cast<std::int32_t>(State().queue.entries.size()); }
 
-void PushOwnRecord(ActionRecord record) {
-  GlobalQueue& queue = State().queue;
+void PushOwnRecord(GlobalQueue& queue, ActionRecord record) {
   queue.entries.push_back(StoreOwnRecord(queue, std::move(record)));
 }
 
@@ -48,22 +47,22 @@ ActionRecord& PushOwnSlot(GlobalQueue& queue) {
   return queue.owned[static_cast<std::size_t>(slot)];
 }
 
-void InsertOwnRecordAtBottom(ActionRecord record) {
-  GlobalQueue& queue = State().queue;
+void InsertOwnRecordAtBottom(GlobalQueue& queue, ActionRecord record) {
   queue.entries.insert(queue.entries.begin(), StoreOwnRecord(queue, std::move(record)));
 }
 
 std::vector<ActionRecord> QueuedRecords() {
   std::vector<ActionRecord> records;
-  for (const QueueEntry& entry : State().queue.entries) records.push_back(EntryRecord(entry));
+  const EngineState& s = State();
+  for (const QueueEntry& entry : s.queue.entries) records.push_back(EntryRecord(s, entry));
   return records;
 }
 
-const ActionRecord* TakeTopEntry(GlobalQueue& queue, ActionRecord& record) {
+const ActionRecord* TakeTopEntry(GlobalQueue& queue, const CompiledSchema& schema, ActionRecord& record) {
   const QueueEntry entry = queue.entries.back();
   queue.entries.pop_back();
   queue.lastTakenAction = entry.action;
-  if (entry.owned < 0) return &State().schema.actions[static_cast<std::size_t>(entry.action)];
+  if (entry.owned < 0) return &schema.actions[static_cast<std::size_t>(entry.action)];
   // A swap keeps the slot's buffers for the next record stored there.
   std::swap(record, queue.owned[static_cast<std::size_t>(entry.owned)]);
   queue.freeSlots.push_back(entry.owned);
@@ -77,17 +76,18 @@ void DropTopEntry(GlobalQueue& queue) {
 }
 
 void QueueEvent(const std::string& text, const std::string& type) {
-  if (!QueueHasRoom(State().queue)) RaiseError2048("no space in global-queue");
-  PushOwnRecord(MakeEventRecord(text, type));
+  GlobalQueue& queue = State().queue;
+  if (!QueueHasRoom(queue)) RaiseError2048("no space in global-queue");
+  PushOwnRecord(queue, MakeEventRecord(text, type));
 }
 
 void QueueEventAtBottom(const std::string& text, const std::string& type) {
-  if (!QueueHasRoom(State().queue)) RaiseError2064("no space in global-queue");
-  InsertOwnRecordAtBottom(MakeEventRecord(text, type));
+  GlobalQueue& queue = State().queue;
+  if (!QueueHasRoom(queue)) RaiseError2064("no space in global-queue");
+  InsertOwnRecordAtBottom(queue, MakeEventRecord(text, type));
 }
 
-void ClearQueue() {
-  GlobalQueue& queue = State().queue;
+void ClearQueue(GlobalQueue& queue) {
   queue.entries.clear();
   queue.owned.clear();
   queue.freeSlots.clear();
@@ -95,9 +95,10 @@ void ClearQueue() {
 }
 
 void ResetQueueAndOutput() {
-  ClearQueue();
-  State().interp.pendingBreak.clear();
-  State().interp.openStreams.clear();
+  EngineState& s = State();
+  ClearQueue(s.queue);
+  s.interp.pendingBreak.clear();
+  s.interp.openStreams.clear();
 }
 
 }  // namespace tralvex

@@ -21,7 +21,7 @@ void QueueEvent(const std::string& text, const std::string& type);
 // Inserts an event record at the bottom (2064 when full).
 void QueueEventAtBottom(const std::string& text, const std::string& type);
 // Empties the queue and the skip mode.
-void ClearQueue();
+void ClearQueue(GlobalQueue& queue);
 // ClearQueue plus the pending break and the open streams.
 void ResetQueueAndOutput();
 std::int32_t QueueCount();
@@ -29,16 +29,17 @@ std::int32_t QueueCount();
 ActionRecord MakeEventRecord(const std::string& text, const std::string& type);
 
 // A record of its own on top, or at the bottom; the caller tests the limit.
-void PushOwnRecord(ActionRecord record);
+void PushOwnRecord(GlobalQueue& queue, ActionRecord record);
 // A record of its own on top, written in place by the caller: a reused
 // slot keeps its texts' buffers.
 ActionRecord& PushOwnSlot(GlobalQueue& queue);
-void InsertOwnRecordAtBottom(ActionRecord record);
+void InsertOwnRecordAtBottom(GlobalQueue& queue, ActionRecord record);
 // Copies of the queued records, bottom first.
 std::vector<ActionRecord> QueuedRecords();
 // Removes the top entry; its record, when it has its own, is swapped into
-// `record` and the result points there, else it points at the compiled row.
-const ActionRecord* TakeTopEntry(GlobalQueue& queue, ActionRecord& record);
+// `record` and the result points there, else it points at the row of
+// `schema`'s action table.
+const ActionRecord* TakeTopEntry(GlobalQueue& queue, const CompiledSchema& schema, ActionRecord& record);
 // Removes the top entry unrun.
 void DropTopEntry(GlobalQueue& queue);
 

@@ -30,7 +30,7 @@ enum class Take { Entry, Nothing, QueueEmpty };
 
 // Pops the next entry, honouring the skip mode that a comparison left;
 // `entry` is set on Take::Entry.
-Take TakeEntry(GlobalQueue& queue, ActionRecord& record, const ActionRecord*& entry) {
+Take TakeEntry(GlobalQueue& queue, const CompiledSchema& schema, ActionRecord& record, const ActionRecord*& entry) {
   const SkipMode mode = SkipModeOf(queue.skipMode);
   const bool dropTop = mode == SkipMode::DropTop;
   const bool dropNext = mode == SkipMode::DropNext;
@@ -40,10 +40,10 @@ Take TakeEntry(GlobalQueue& queue, ActionRecord& record, const ActionRecord*& en
   if (dropTop) {
     DropTopEntry(queue);  // the top entry is dropped unrun
     if (entries.empty()) return Take::Nothing;
-    entry = TakeTopEntry(queue, record);
+    entry = TakeTopEntry(queue, schema, record);
     return Take::Entry;
   }
-  entry = TakeTopEntry(queue, record);
+  entry = TakeTopEntry(queue, schema, record);
   if (dropNext && !entries.empty()) DropTopEntry(queue);  // the next one is dropped unrun
   return Take::Entry;
 }
@@ -55,19 +55,19 @@ bool EventStep(EngineState& s, const ActionRecord& entry, const Operands& operan
   if (late && entry.actionType == "-"sv) {
     std::string text = std::move(c.tokenText);
     std::string type = std::move(c.tokenType);
-    FindToken("");
+    FindToken(s, "");
     c.tokenText = std::move(text);
     c.tokenType = std::move(type);
     return false;
   }
   if (late && entry.actionType == "+"sv) {
-    FindToken("");
+    FindToken(s, "");
     return false;
   }
   if (!(late && operands.op1->empty() && operands.mode1 != "P"sv)) c.tokenText = *operands.op1;
   c.tokenType = entry.actionType;
-  if (c.tokenType == "a"sv) FindToken("");
-  proc_Instruction();
+  if (c.tokenType == "a"sv) FindToken(s, "");
+  proc_Instruction(s);
   return StepGate();
 }
 
@@ -124,7 +124,7 @@ bool RunNextEntry(EngineState& s, ActionRecord& record, Operands& operands, Deco
   if (decoded != nullptr && RunDecodedEntry(s, *decoded)) return true;
   viaGeneral = true;
   const ActionRecord* taken = nullptr;
-  const Take outcome = TakeEntry(s.queue, record, taken);
+  const Take outcome = TakeEntry(s.queue, s.schema, record, taken);
   if (outcome == Take::QueueEmpty) return false;
   if (outcome == Take::Nothing) return true;
   const ActionRecord& entry = *taken;
@@ -137,7 +137,7 @@ bool RunNextEntry(EngineState& s, ActionRecord& record, Operands& operands, Deco
     if (EventStep(s, entry, operands)) return false;
   } else if (entry.kind == alphabet.Action) {
     PrepareOperands(entry, operands);
-    RunAction(entry, operands);
+    RunAction(s, entry, operands);
   } else {
     RaiseError2064("Unknown convert-time action `" + entry.kind + "`.");
   }
@@ -168,8 +168,7 @@ void PrepareOperands(const ActionRecord& entry, Operands& operands) {
   PrepareOperand(entry.operand2, entry.operand2Mode, operands.expanded2, operands.op2, operands.mode2);
 }
 
-void proc_Queue() {
-  EngineState& s = State();
+void proc_Queue(EngineState& s) {
   ActionRecord record;  // holds a taken entry that has a record of its own
   Operands operands;
   // Traces and the general reference path take every entry through the
@@ -199,8 +198,8 @@ void proc_Queue() {
   }
 }
 
-std::string ComputePendingBreak() {
-  const std::string& indent = State().settings.indent;
+std::string ComputePendingBreak(const EngineState& s) {
+  const std::string& indent = s.settings.indent;
   std::string pending = "\r\n";
   if (indent.empty()) return pending;
   const std::int32_t levels = IndentingLevels();

@@ -10,9 +10,9 @@
 namespace tralvex {
 
 // Runs queued entries until the queue is empty or the text must end.
-void proc_Queue();
+void proc_Queue(EngineState& s);
 // A line break plus the indentation of the current nest.
-std::string ComputePendingBreak();
+std::string ComputePendingBreak(const EngineState& s);
 
 // An entry's operands after expansion: "V" operands are expanded into the
 // owned buffers and then count as "P"; the others are the entry's own texts.

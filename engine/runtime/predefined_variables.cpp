@@ -107,7 +107,7 @@ std::string ReadPredefined(std::int32_t index) {
     case 1: return s.cursor.tokenText;
     case 2: return s.cursor.tokenType;
     case 3: {
-      std::string pendingBreak = ComputePendingBreak();
+      std::string pendingBreak = ComputePendingBreak(State());
       s.interp.pendingBreak.clear();
       return pendingBreak;
     }

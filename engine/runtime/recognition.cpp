@@ -47,8 +47,7 @@ bool PatternMatchesToken(const EngineState& s, const EventStatement& e) {
 }
 
 // "l": the word is one whole line of the list variable named by the pattern.
-bool ListedInVariable(const EventStatement& e) {
-  const EngineState& s = State();
+bool ListedInVariable(const EngineState& s, const EventStatement& e) {
   const TextCursor& c = s.cursor;
   if (c.tokenType != "w" && c.tokenType != "id") return false;
   std::string buffer;
@@ -63,8 +62,7 @@ bool ListedInVariable(const EventStatement& e) {
 }
 
 // "?": the token is a key of the look-up table held in the variable.
-bool KeyOfLookupTable(const EventStatement& e) {
-  EngineState& s = State();
+bool KeyOfLookupTable(EngineState& s, const EventStatement& e) {
   const TextCursor& c = s.cursor;
   if (c.tokenType == "s" || c.tokenText.empty()) return false;
   std::string buffer;
@@ -86,20 +84,20 @@ bool KeyOfLookupTable(const EventStatement& e) {
   return true;
 }
 
-bool Matches(const EngineState& s, const EventStatement& e) {
+bool Matches(EngineState& s, const EventStatement& e) {
   const TextCursor& c = s.cursor;
   const std::string& t = e.eventType;
   // The candidate list has applied the type test; ":"-lists count as the token's type.
   if (t == "a"sv) return c.tokenType != "exc"sv;
   if (t == c.tokenType || t[0] == ':') return PatternMatchesToken(s, e);
-  if (t == "l"sv) return ListedInVariable(e);
-  if (t == "?"sv) return KeyOfLookupTable(e);
+  if (t == "l"sv) return ListedInVariable(s, e);
+  if (t == "?"sv) return KeyOfLookupTable(s, e);
   return false;
 }
 
 // The same answer from the candidates of the top state: one-level nest
 // patterns are settled by the list, and the common tests need no expansion.
-std::int32_t FirstMatchAtTop(const EngineState& s, const std::vector<TopCandidate>& candidates) {
+std::int32_t FirstMatchAtTop(EngineState& s, const std::vector<TopCandidate>& candidates) {
   const auto& statements = s.schema.statements;
   const TextCursor& c = s.cursor;
   for (const TopCandidate& candidate : candidates) {
@@ -120,7 +118,7 @@ std::int32_t FirstMatchAtTop(const EngineState& s, const std::vector<TopCandidat
   return 0;
 }
 
-std::int32_t FirstMatchingStatement(const EngineState& s) {
+std::int32_t FirstMatchingStatement(EngineState& s) {
   if (!s.flags.generalPath) {
     if (const std::vector<TopCandidate>* candidates = CandidatesAtTop(s, s.cursor.tokenType, s.nest.top()))
       return FirstMatchAtTop(s, *candidates);
@@ -164,7 +162,7 @@ void QueueActions(EngineState& s, const EventStatement& e) {
         CatchReport(kErrToEvent, raised.operand1, "", "proc_Instruction");
         continue;
       }
-      PushOwnRecord(std::move(raised));
+      PushOwnRecord(s.queue, std::move(raised));
     } else {
       entries.push_back(QueueEntry{a, -1});
     }
@@ -173,14 +171,13 @@ void QueueActions(EngineState& s, const EventStatement& e) {
     if (s.flags.debug) {
       std::string line = "  TO QUEUE: ";
       if (s.flags.detailedDebug) line += Join({"(", std::to_string(count), ")"});
-      DebugIndented(line + FormatActionRecord(EntryRecord(entries.back())));
+      DebugIndented(line + FormatActionRecord(EntryRecord(s, entries.back())));
     }
     Yield();
   }
 }
 
-void Unrecognised() {
-  EngineState& s = State();
+void Unrecognised(EngineState& s) {
   const std::string& type = s.cursor.tokenType;
   const auto debugNote = [&](const char* text) {
     if (s.flags.debug) BlankLineThenLine(text);
@@ -208,7 +205,7 @@ void Recognise(EngineState& s) {
   if (s.flags.debug) Print_Current_Dialog(false);
   const std::int32_t n = FirstMatchingStatement(s);
   if (n == 0) {
-    Unrecognised();
+    Unrecognised(s);
     return;
   }
   const EventStatement& e = s.schema.statements[static_cast<std::size_t>(n)];
@@ -220,8 +217,7 @@ void Recognise(EngineState& s) {
 
 }  // namespace
 
-void proc_Instruction() {
-  EngineState& s = State();
+void proc_Instruction(EngineState& s) {
   if (s.flags.endOfText) return;
   try {
     Recognise(s);

@@ -97,7 +97,7 @@ auto Find(const Table& table, const std::string& word) -> decltype(&table[0]) {
 // Commands that act on the run rather than on a setting.
 bool RunControlCommand(const std::string& word, bool value) {
   RunFlags& flags = State().flags;
-  if (word == "clear_global_queue") ClearQueue();
+  if (word == "clear_global_queue") ClearQueue(State().queue);
   else if (word == "restart_project") flags.restart = true;
   else if (word == "suspend") flags.suspended = value;
   else if (word == "debug") flags.debug = value;

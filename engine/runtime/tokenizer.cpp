@@ -270,8 +270,7 @@ void FindTokenSteps(EngineState& s, const std::string& upTo) {
 
 }  // namespace
 
-void FindToken(const std::string& upTo) {
-  EngineState& s = State();
+void FindToken(EngineState& s, const std::string& upTo) {
   if (s.flags.endOfText) return;
   try {
     // upTo may be the token text itself, which this call overwrites.

@@ -108,9 +108,9 @@ TEST_F(ReportsTest, QueueDumpListsRecordsFromTheBottom) {
   a.actionType = "&";
   ActionRecord b = a;
   b.operand1 = "z";
-  ClearQueue();
-  PushOwnRecord(a);
-  PushOwnRecord(b);
+  ClearQueue(State().queue);
+  PushOwnRecord(State().queue, a);
+  PushOwnRecord(State().queue, b);
   EXPECT_EQ(QueueDump(), FormatActionRecord(a) + "\r\n" + FormatActionRecord(b) + "\r\n");
   State().flags.detailedDebug = true;
   EXPECT_EQ(QueueDump(), "1/ " + FormatActionRecord(a) + "\r\n2/ " + FormatActionRecord(b) + "\r\n");
@@ -120,8 +120,8 @@ TEST_F(ReportsTest, LongQueueIsTruncatedInTheReport) {
   ActionRecord a;
   a.kind = ":";
   a.operand1 = std::string(300, 'q');
-  ClearQueue();
-  PushOwnRecord(a);
+  ClearQueue(State().queue);
+  PushOwnRecord(State().queue, a);
   const std::string dump = QueueDump();
   EXPECT_NE(ContextReport().find("G l o b a l  Q u e u e : " + dump.substr(0, 200) + "...(queue truncated)\r\n"),
             std::string::npos);
@@ -129,9 +129,9 @@ TEST_F(ReportsTest, LongQueueIsTruncatedInTheReport) {
 
 TEST_F(ReportsTest, SoftFailureBecomesAnExcEvent) {
   ActionRecord pending;
-  ClearQueue();
-  PushOwnRecord(pending);
-  PushOwnRecord(pending);
+  ClearQueue(State().queue);
+  PushOwnRecord(State().queue, pending);
+  PushOwnRecord(State().queue, pending);
   State().interp.pendingBreak = "\r\n";
   // The report shows the queue as it was before the reset.
   std::string context = kWorkedContext;

@@ -81,7 +81,7 @@ TEST_F(ConverterEngineTest, SlideAndPushPlaceEventsAtTheBottomAndTop) {
   };
   engine.SlideEvent("only", "x");
   EXPECT_EQ(operands(), (std::vector<std::string>{"only"}));
-  ClearQueue();
+  ClearQueue(State().queue);
   engine.PushEvent("e1", "t");
   engine.PushEvent("e2", "t");
   engine.PushEvent("e3", "t");

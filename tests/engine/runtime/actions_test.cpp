@@ -10,7 +10,7 @@ class ActionsTest : public RuntimeFixture {
  protected:
   void Run(std::vector<ActionRecord> entries) {
     QueueInRunOrder(std::move(entries));
-    proc_Queue();
+    proc_Queue(State());
   }
   std::string Result() const { return State().output.resultText; }
 };

@@ -12,7 +12,7 @@ class ByteActionsTest : public RuntimeFixture {
   Pos Position() const { return State().cursor.position; }
   void Run(const ActionRecord& action) {
     QueueInRunOrder({action});
-    proc_Queue();
+    proc_Queue(State());
   }
   static std::string Bytes(std::initializer_list<int> codes) {
     std::string s;

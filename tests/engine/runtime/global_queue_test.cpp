@@ -56,7 +56,7 @@ TEST_F(GlobalQueueTest, ClearingEmptiesQueueSkipModeAndWithResetTheOutputState) 
   State().queue.skipMode = "1";
   State().interp.pendingBreak = "\r\n";
   State().interp.openStreams = {41};
-  ClearQueue();
+  ClearQueue(State().queue);
   EXPECT_EQ(QueueCount(), 0);
   EXPECT_EQ(State().queue.skipMode, "");
   EXPECT_EQ(State().interp.openStreams.size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(GlobalQueueTest, TakenAndDroppedEntriesFreeTheirRecordsForReuse) {
   QueueEvent("c", "w");
   DropTopEntry(State().queue);
   ActionRecord taken;
-  EXPECT_EQ(TakeTopEntry(State().queue, taken)->operand1, "b");
+  EXPECT_EQ(TakeTopEntry(State().queue, State().schema, taken)->operand1, "b");
   QueueEvent("d", "w");
   QueueEventAtBottom("e", "w");
   EXPECT_EQ(Texts(), "ead");
@@ -82,7 +82,7 @@ TEST_F(GlobalQueueTest, CompiledActionsAreQueuedByTheirRowAndReadAsThatRow) {
   AddStatement({kRoot}, "", "w", {Act("&", "x"), Act("U", "y", "P", "v")});
   State().cursor.tokenText = "t";
   State().cursor.tokenType = "w";
-  proc_Instruction();
+  proc_Instruction(State());
   ASSERT_EQ(QueueCount(), 2);
   EXPECT_TRUE(State().queue.owned.empty());
   const auto& actions = State().schema.actions;

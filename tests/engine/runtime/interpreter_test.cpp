@@ -14,7 +14,7 @@ class InterpreterTest : public RuntimeFixture {
 };
 
 TEST_F(InterpreterTest, EmptyQueueReturnsAtOnce) {
-  proc_Queue();
+  proc_Queue(State());
   EXPECT_EQ(Result(), "");
   EXPECT_FALSE(State().flags.endOfText);
 }
@@ -35,7 +35,7 @@ TEST_F(InterpreterTest, SkipModes) {
     for (const char* e : c.entries) entries.push_back(Act("&", e, "P"));
     QueueInRunOrder(entries);
     State().queue.skipMode = c.mode;
-    proc_Queue();
+    proc_Queue(State());
     EXPECT_EQ(Result(), c.result) << "mode " << c.mode << " with " << c.entries.size();
     EXPECT_TRUE(State().queue.entries.empty());
   }
@@ -61,7 +61,7 @@ TEST_F(InterpreterTest, StateShifts) {
     AddState("x");
     SetNest(c.nest);
     QueueInRunOrder({c.shift});
-    proc_Queue();
+    proc_Queue(State());
     const Nest& nest = State().nest;
     std::vector<std::int32_t> levels(nest.levels.begin() + 1, nest.levels.begin() + 1 + nest.depth);
     EXPECT_EQ(levels, c.after);
@@ -72,7 +72,7 @@ TEST_F(InterpreterTest, NestGrowsBeyondItsFirstThousandLevelsKeepingThem) {
   const std::int32_t x = AddState("x");
   SetNest({kRoot, x});
   QueueInRunOrder({Shift("=", kAny, 1500), Shift("=", kAny, -1499)});
-  proc_Queue();
+  proc_Queue(State());
   EXPECT_EQ(State().nest.depth, 3);
   EXPECT_GE(State().nest.levels.size(), 1502u);
   EXPECT_EQ(State().stats.maxNestDepth, 1502);
@@ -92,7 +92,7 @@ TEST_F(InterpreterTest, StateShiftFailuresStopTheRun) {
   for (const Case& c : cases) {
     SetUp();
     QueueInRunOrder({c.shift, Act("&", "not run", "P")});
-    proc_Queue();
+    proc_Queue(State());
     EXPECT_EQ(State().diag.savedNumber, 2064);
     EXPECT_EQ(State().diag.savedDescription, c.description);
     EXPECT_TRUE(State().flags.stop);
@@ -104,7 +104,7 @@ TEST_F(InterpreterTest, UnknownKindStopsTheRun) {
   ActionRecord odd = Act("&", "x");
   odd.kind = "Q";
   QueueInRunOrder({odd});
-  proc_Queue();
+  proc_Queue(State());
   EXPECT_EQ(State().diag.savedDescription, "Unknown convert-time action `Q`.");
   EXPECT_TRUE(State().flags.stop);
 }
@@ -112,7 +112,7 @@ TEST_F(InterpreterTest, UnknownKindStopsTheRun) {
 TEST_F(InterpreterTest, RaisedEventIsRecognisedAtOnce) {
   AddStatement({kRoot}, "hello", "greet", {Act("&", "", "p")});
   QueueInRunOrder({Event("greet", "hello", "P"), Act("&", "!", "P")});
-  proc_Queue();
+  proc_Queue(State());
   EXPECT_EQ(Result(), "hello!");
   EXPECT_EQ(State().cursor.tokenType, "greet");
 }
@@ -122,17 +122,17 @@ TEST_F(InterpreterTest, LateEvents) {
   State().cursor.tokenText = "cur";
   State().cursor.tokenType = "w";
   QueueInRunOrder({LateEvent("-")});
-  proc_Queue();
+  proc_Queue(State());
   EXPECT_EQ(State().cursor.tokenText, "cur");
   EXPECT_EQ(State().cursor.position, 4);
 
   QueueInRunOrder({LateEvent("+")});
-  proc_Queue();
+  proc_Queue(State());
   EXPECT_EQ(State().cursor.tokenText, "two");
 
   AddStatement({kRoot}, "", "w", {Act("&", "", "p")});
   QueueInRunOrder({LateEvent("a")});  // reads the next token and recognises it
-  proc_Queue();
+  proc_Queue(State());
   EXPECT_EQ(Result(), "three");
 }
 
@@ -141,7 +141,7 @@ TEST_F(InterpreterTest, SkippingATokenAtTheEndOfTextKeepsTheCurrentToken) {
   State().cursor.tokenText = "last";
   State().cursor.tokenType = "w";
   QueueInRunOrder({LateEvent("-")});
-  proc_Queue();
+  proc_Queue(State());
   EXPECT_EQ(State().cursor.tokenText + "|" + State().cursor.tokenType, "last|w");
 }
 
@@ -149,15 +149,15 @@ TEST_F(InterpreterTest, PendingBreakIndentsPerIndentingLevel) {
   const std::int32_t indenting = 5;
   SetNest({kRoot, indenting, kRoot, indenting});
   State().settings.indent = "..";
-  EXPECT_EQ(ComputePendingBreak(), "\r\n....");
+  EXPECT_EQ(ComputePendingBreak(State()), "\r\n....");
   State().settings.make_indent_at_each_state = true;
-  EXPECT_EQ(ComputePendingBreak(), "\r\n........");
+  EXPECT_EQ(ComputePendingBreak(State()), "\r\n........");
 }
 
 TEST_F(InterpreterTest, DebugLinesShowTheNestAndTheEntry) {
   State().flags.debug = true;
   QueueInRunOrder({Act("&", "x", "P")});
-  proc_Queue();
+  proc_Queue(State());
   const std::string prefix = "\r\n\t\t\t.   ";  // three tabs, ".", a blank, two blanks per level
   EXPECT_NE(console.text.find(prefix + "NEST= -r " + prefix + "  PROCESSING:   :   x/P.&.."),
             std::string::npos)
@@ -167,7 +167,7 @@ TEST_F(InterpreterTest, DebugLinesShowTheNestAndTheEntry) {
 TEST_F(InterpreterTest, UnansweredRaisedEventBecomesAnExceptionEventTheSchemaCanAnswer) {
   AddStatement({kRoot}, "", "exc", {Act("&", "caught", "P")});
   QueueInRunOrder({Act("&", "first", "P"), Event("nobody"), Act("&", "dropped", "P")});
-  proc_Queue();
+  proc_Queue(State());
   EXPECT_EQ(Result(), "firstcaught");
   EXPECT_FALSE(State().flags.endOfText);
   EXPECT_TRUE(State().queue.entries.empty());

@@ -32,7 +32,7 @@ class NestIndentTest : public RuntimeFixture {
 
   void RunShifts(std::vector<ActionRecord> shifts) {
     QueueInRunOrder(shifts);
-    proc_Queue();
+    proc_Queue(State());
   }
 };
 
@@ -41,17 +41,17 @@ TEST_F(NestIndentTest, BreakNearTheNestLimitCountsTheIndentingLevels) {
   SetNest({kRoot, kIndenting});
   RunShifts({Shift("A", kIndenting, 500000), Shift("A", x, 999999)});
   ASSERT_EQ(State().nest.depth, 999999);
-  EXPECT_EQ(ComputePendingBreak(), "\r\n....");
+  EXPECT_EQ(ComputePendingBreak(State()), "\r\n....");
 
   // Back down, a level below changes, then up again over the kept levels.
   RunShifts({Shift("A", kIndenting, 3), Shift("A", kAny, 999999)});
-  EXPECT_EQ(ComputePendingBreak(), "\r\n......");
+  EXPECT_EQ(ComputePendingBreak(State()), "\r\n......");
   RunShifts({Shift("A", kRoot, 500000), Shift("A", kAny, 999999)});
-  EXPECT_EQ(ComputePendingBreak(), "\r\n....");
-  EXPECT_EQ(ComputePendingBreak(), WalkedBreak());
+  EXPECT_EQ(ComputePendingBreak(State()), "\r\n....");
+  EXPECT_EQ(ComputePendingBreak(State()), WalkedBreak());
 
   State().settings.make_indent_at_each_state = true;
-  EXPECT_EQ(ComputePendingBreak().size(), 2u + 2u * 999999u);
+  EXPECT_EQ(ComputePendingBreak(State()).size(), 2u + 2u * 999999u);
 }
 
 // Any mix of shifts, relative and absolute, up and down, changing or keeping
@@ -67,7 +67,7 @@ TEST_F(NestIndentTest, EveryBreakEqualsTheWalkedBreak) {
   for (int step = 0; step < 2000; ++step) {
     const bool isAbsolute = kind(random) == 0;
     RunShifts({Shift(isAbsolute ? "A" : "=", states[state(random)], isAbsolute ? absolute(random) : relative(random))});
-    ASSERT_EQ(ComputePendingBreak(), WalkedBreak()) << "step " << step << " at depth " << State().nest.depth;
+    ASSERT_EQ(ComputePendingBreak(State()), WalkedBreak()) << "step " << step << " at depth " << State().nest.depth;
   }
 }
 

@@ -15,11 +15,11 @@ class RecognitionTest : public RuntimeFixture {
   std::vector<std::string> Recognise(const std::string& text, const std::string& type) {
     State().cursor.tokenText = text;
     State().cursor.tokenType = type;
-    proc_Instruction();
+    proc_Instruction(State());
     std::vector<std::string> queued;
     const std::vector<ActionRecord> entries = QueuedRecords();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) queued.push_back(it->operand1);
-    ClearQueue();
+    ClearQueue(State().queue);
     return queued;
   }
 
@@ -132,7 +132,7 @@ TEST_F(RecognitionTest, RaisedEventsAreCompletedWithTheCurrentToken) {
   AddStatement({kRoot}, "", "w", {Event("d"), Event("x"), Event("y", "lit", "P")});
   State().cursor.tokenText = "tok";
   State().cursor.tokenType = "w";
-  proc_Instruction();
+  proc_Instruction(State());
   const std::vector<ActionRecord> entries = QueuedRecords();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[2].operand1 + "." + entries[2].actionType, "tok.w");
@@ -144,7 +144,7 @@ TEST_F(RecognitionTest, RaisingFailureDropsTheActionsBehindIt) {
   AddStatement({kRoot}, "", "w", {Act("&", "before"), Event("exc", "boom", "P"), Act("&", "after")});
   State().cursor.tokenText = "x";
   State().cursor.tokenType = "w";
-  proc_Instruction();
+  proc_Instruction(State());
   const std::vector<ActionRecord> entries = QueuedRecords();
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1].operand1, "before");
@@ -170,7 +170,7 @@ TEST_F(RecognitionTest, QueueOverflowStopsTheRun) {
   AddStatement({kRoot}, "", "w", {Act("&", "one")});
   State().queue.entries.resize(4999);
   State().cursor.tokenType = "w";
-  proc_Instruction();
+  proc_Instruction(State());
   EXPECT_TRUE(State().flags.stop);
   EXPECT_EQ(State().diag.savedDescription, "No space in global queue.");
   EXPECT_NE(console.text.find("2064 No space in global queue."), std::string::npos);

@@ -127,7 +127,7 @@ class RuntimeFixture : public ::testing::Test {
 
   // Queues entries so that they run in the order given.
   void QueueInRunOrder(std::vector<ActionRecord> entries) {
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) PushOwnRecord(std::move(*it));
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) PushOwnRecord(State().queue, std::move(*it));
   }
 
   RecordingSink console;

@@ -10,7 +10,7 @@ class StreamsTest : public RuntimeFixture {
  protected:
   void Run(std::vector<ActionRecord> entries) {
     QueueInRunOrder(std::move(entries));
-    proc_Queue();
+    proc_Queue(State());
   }
   ActionRecord Open(const char* name, bool clear = false) { return Act(clear ? "*" : "+", "", "p", name); }
   ActionRecord Close(const char* name) { return Act("-", "", "p", name); }

@@ -14,7 +14,7 @@ class TokenizerTest : public RuntimeFixture {
     SetText(text);
     std::vector<std::string> tokens;
     for (int guard = 0; guard < 100; ++guard) {
-      FindToken("");
+      FindToken(State(), "");
       tokens.push_back(Cursor().tokenText + "|" + Cursor().tokenType);
       if (Cursor().tokenType == "eot") break;
     }
@@ -46,7 +46,7 @@ TEST_F(TokenizerTest, VbscriptExample) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"dim", "k"}, {"name", "id"}, {"=", "s"}, {"\"A\\\"B\"", "str"}, {"+", "s"}, {"12", "n"}, {"", "eot"}};
   for (const auto& [text, type] : expected) {
-    FindToken("");
+    FindToken(State(), "");
     EXPECT_EQ(Cursor().tokenText, text);
     EXPECT_EQ(Cursor().tokenType, type);
     if (type == "id") {
@@ -95,14 +95,14 @@ TEST_F(TokenizerTest, NestChangeBetweenCallsTakesEffectAtTheNextCall) {
   const std::int32_t x = AddState("X");
   AddStatement({x}, ";", "s", {}, "l");
   SetText("a;b;c");
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(Cursor().tokenText, "a;b;c");
   SetText("a;b;c");
   SetNest({kRoot, x});
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(Cursor().tokenText, "a");
   SetNest({kRoot});
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(Cursor().tokenText, ";b;c");
 }
 
@@ -151,11 +151,11 @@ TEST_F(TokenizerTest, NumbersIdentifiersAndTypeCharacters) {
   Set().recognize_numbers = true;
   Set().p_recognize_vbtype_decl_chars = true;
   EXPECT_EQ(Tokens("12ab ab12 name$ $"), (Tokens_{"12ab|n", "ab12|id", "name|id", "$|id", "|eot"}));
-  FindToken("");
+  FindToken(State(), "");
   SetText("count% x");
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(Cursor().p_vbtype, "%");
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(Cursor().p_vbtype, "");
 }
 
@@ -179,9 +179,9 @@ TEST_F(TokenizerTest, ExpandedKeywordFollowsItsVariable) {
 
 TEST_F(TokenizerTest, NativeSeparatorsAreSkippedAndStartPositionIsWhereTheScanBegan) {
   SetText("ab  cd");
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(Cursor().tokenText, "ab");
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(Cursor().tokenText, "cd");
   EXPECT_EQ(Cursor().tokenStartPosition, 3);
   Set().native_separators = false;
@@ -196,11 +196,11 @@ TEST_F(TokenizerTest, EachCharacterAsSeparator) {
 
 TEST_F(TokenizerTest, UpToReadsTextBeforeTheStringAndLeavesItUnread) {
   SetText("abc*/d");
-  FindToken("*/");
+  FindToken(State(), "*/");
   EXPECT_EQ(Cursor().tokenText, "abc");
   EXPECT_EQ(Cursor().tokenType, "");
   EXPECT_EQ(Cursor().position, 4);
-  FindToken("zz");
+  FindToken(State(), "zz");
   EXPECT_EQ(Cursor().tokenText, "*/d");
   EXPECT_EQ(Cursor().position, 7);
 }
@@ -208,14 +208,14 @@ TEST_F(TokenizerTest, UpToReadsTextBeforeTheStringAndLeavesItUnread) {
 TEST_F(TokenizerTest, ElevenEndOfTextTokensThenOneFailureToken) {
   SetText("");
   for (int call = 1; call <= 11; ++call) {
-    FindToken("");
+    FindToken(State(), "");
     ASSERT_EQ(Cursor().tokenType, "eot") << call;
     EXPECT_EQ(Cursor().tokenText, "");
   }
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(Cursor().tokenType, "exc");
   EXPECT_EQ(Cursor().tokenText.rfind("End of text has been met 10 times, \r\nN e s t :", 0), 0u);
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(Cursor().tokenType, "eot");
 }
 
@@ -224,7 +224,7 @@ TEST_F(TokenizerTest, EndOfTextFlagLeavesTheTokenAlone) {
   Cursor().tokenText = "kept";
   Cursor().tokenType = "w";
   State().flags.endOfText = true;
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(Cursor().tokenText, "kept");
   EXPECT_EQ(Cursor().position, 1);
 }
@@ -232,7 +232,7 @@ TEST_F(TokenizerTest, EndOfTextFlagLeavesTheTokenAlone) {
 TEST_F(TokenizerTest, PositionBelowOneIsAReportedFailure) {
   SetText("abc");
   Cursor().position = -3;
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_EQ(State().diag.savedNumber, 5);
   EXPECT_TRUE(State().flags.stop);
   EXPECT_NE(console.text.find("in catching procedure \"Find Token is: \r\nTZ: POSITION: -3 \r\n"), std::string::npos)
@@ -243,10 +243,10 @@ TEST_F(TokenizerTest, TraceLinesWithDebugOn) {
   Separators({"("});
   State().flags.debug = true;
   SetText("( (");
-  FindToken("");
+  FindToken(State(), "");
   EXPECT_NE(console.text.find("TZ: POSITION: 1 "), std::string::npos);
   EXPECT_NE(console.text.find("TZ: SEP=`( ...`(40 ...); event =1"), std::string::npos) << console.text;
-  FindToken("");  // the list was complete when the blank was passed
+  FindToken(State(), "");  // the list was complete when the blank was passed
   EXPECT_NE(console.text.find("TZ: NSEP=` `=32"), std::string::npos);
   // The plain form; the first line holds it as its beginning.
   std::size_t count = 0;
@@ -258,7 +258,7 @@ TEST_F(TokenizerTest, DetailedTraceListsTheSeparatorsPassedBeforeTheMatch) {
   Separators({"(", ")", "["});
   State().flags.debug = State().flags.detailedDebug = true;
   SetText(")");
-  FindToken("");
+  FindToken(State(), "");
   const std::size_t first = console.text.find("Activated IN THE LIST:");
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(console.text.find("Activated IN THE LIST:", first + 1), std::string::npos);

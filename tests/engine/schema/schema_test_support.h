@@ -38,7 +38,7 @@ inline void ResetToNewEngine() {
   State().nest.levels[2] = 4;
   State().nest.depth = 2;
   State().flags = RunFlags();
-  ClearQueue();
+  ClearQueue(State().queue);
 }
 
 // Puts a text in place as "compile_schema" finds it (within a running
