@@ -46,6 +46,7 @@ void FastScan::LookUpSeparators(std::int32_t top) {
     StopTable& table = stopTables_[(separators_->stamp >> 32) % kStopTables];
     FillStopTable(table);
     stop_ = table.bits.data();
+    search_ = &table.search;
     return;
   }
   if (at >= separatorsByTop_.size()) separatorsByTop_.resize(at + 1);
@@ -54,6 +55,7 @@ void FastScan::LookUpSeparators(std::int32_t top) {
   if (kept.table == nullptr) kept.table = std::make_unique<StopTable>();
   FillStopTable(*kept.table);
   stop_ = kept.table->bits.data();
+  search_ = &kept.table->search;
 }
 
 void FastScan::ForgetTopSeparators(std::uint64_t epoch) {
@@ -78,6 +80,7 @@ void FastScan::FillStopTable(StopTable& table) {
     if (strings && b == '"') bits |= kQuote;
     table.bits[b] = bits;
   }
+  table.search.Build(table.bits.data());
 }
 
 void FastScan::ChangeCase(FastToken& token, const std::string& code) {

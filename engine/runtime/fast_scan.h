@@ -17,6 +17,7 @@
 #include "engine/runtime/keyword_index.h"
 #include "engine/runtime/result_window.h"
 #include "engine/runtime/separator_index.h"
+#include "engine/runtime/stop_byte_search.h"
 #include "engine/runtime/token_case.h"
 #include "engine/runtime/token_kind.h"
 
@@ -112,6 +113,7 @@ class FastScan {
     bool native = false;
     bool strings = false;
     std::array<std::uint8_t, 256> bits{};
+    StopByteSearch search;  // over bits
   };
   static constexpr std::size_t kStopTables = 8;
   // The separator list and stop table of a top state met.
@@ -130,10 +132,6 @@ class FastScan {
   void ApplyCase(FastToken& token, TokenKind kind);
   void ChangeCase(FastToken& token, const std::string& code);
   static bool IsTypeCharacter(char c) { return std::string_view("$@%&!#").find(c) != std::string_view::npos; }
-  std::uint8_t StopsInEight(const char* p) const {
-    const auto at = [&](int k) { return stop_[static_cast<unsigned char>(p[k])]; };
-    return static_cast<std::uint8_t>(at(0) | at(1) | at(2) | at(3) | at(4) | at(5) | at(6) | at(7));
-  }
 
   EngineState& s_;
   TextCursor& c_;
@@ -151,6 +149,7 @@ class FastScan {
   bool separatorsNative_ = false;  // the settings the stop tables were made for
   bool separatorsStrings_ = false;
   const std::uint8_t* stop_ = nullptr;
+  const StopByteSearch* search_ = nullptr;  // over stop_
 
   // Settings the scan reads; they change only through the general routines
   // or the host, after which ReadSettings reads them again.
@@ -180,11 +179,10 @@ class FastScan {
     const std::size_t quick = std::min(length, i + 8);
     while (i < quick && stop_[static_cast<unsigned char>(data[i])] == 0) ++i;
     if (i == quick && i < length) {
-      // A long run: eight bytes at a time while none of them stops the
-      // scan, and a yield after every kCharactersPerYield.
+      // A long run: searched for its stop, with a yield after every
+      // kCharactersPerYield.
       const std::size_t limit = std::min(length, i + kCharactersPerYield);
-      while (i + 8 <= limit && StopsInEight(data + i) == 0) i += 8;
-      while (i < limit && stop_[static_cast<unsigned char>(data[i])] == 0) ++i;
+      i = search_->Find(data, i, limit);
       if (i == limit && i < length) {
         if (inLane || !ScanYield(token)) return false;
         continue;
@@ -235,6 +233,7 @@ inline void FastScan::FetchSeparators() {
   if (top >= 0 && at < separatorsByTop_.size() && separatorsByTop_[at].list != nullptr) {
     separators_ = separatorsByTop_[at].list;
     stop_ = separatorsByTop_[at].table->bits.data();
+    search_ = &separatorsByTop_[at].table->search;
     return;
   }
   LookUpSeparators(top);
