@@ -138,6 +138,7 @@ struct OutputBinding {
   OutputSink* console = nullptr;       // the desktop console object
   OutputSink* web = nullptr;           // the web console object
   EngineHost* host = nullptr;          // message boxes and yields
+  const void* boundBy = nullptr;       // the engine that bound the objects above last
   std::string resultText;              // the current text's result
   std::string pendingEcho;             // result echo gathered, not yet written to the console
 };

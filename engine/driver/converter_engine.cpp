@@ -48,6 +48,15 @@ ConverterEngine::ConverterEngine() : store_(ThreadStore()) {
 ConverterEngine::~ConverterEngine() {
   const StoreEntry entry = StoreEntry::Waiting(*store_);
   store_->diskVariables.reset();
+  // The host's objects given to this engine may end with it: the store, which
+  // the thread's next engine shares, keeps no pointer to them.
+  OutputBinding& out = store_->output;
+  if (out.boundBy == this) {
+    FlushEcho();
+    out.console = out.web = nullptr;
+    out.host = nullptr;
+    out.boundBy = nullptr;
+  }
 }
 
 std::int32_t ConverterEngine::GetProgress(std::int32_t& CurrFileSize_par, std::string& FileInProgress_par) {
@@ -75,6 +84,7 @@ void ConverterEngine::give_write_method(OutputSink* out_put_object, const std::s
   if (inUse != nullptr && inUse != ConsoleAfterBinding(out_put_object, WebOrDesk) && State().diskVariables)
     State().diskVariables->CloseAllVariables();
   BindOutput(out_put_object, WebOrDesk);
+  State().output.boundBy = this;
 }
 
 void ConverterEngine::give_write_method(OutputSink* out_put_object, ConsoleMode mode) {
@@ -209,6 +219,7 @@ void ConverterEngine::GetResultText(OutputSink& sink) {
 void ConverterEngine::SetHost(EngineHost* host) {
   const StoreEntry entry(*store_);
   State().output.host = host;
+  State().output.boundBy = this;
 }
 std::int32_t ConverterEngine::FailureReportCount() const {
   const StoreEntry entry(*store_);

@@ -209,6 +209,26 @@ TEST_F(ConverterEngineTest, DestructionReleasesTheDiskVariables) {
   EXPECT_EQ(State().diskVariables, nullptr);
 }
 
+// The objects a host gave an engine may end with it: the thread's next engine
+// neither yields to the old host nor writes to the old console.
+TEST_F(ConverterEngineTest, AnEngineGoneLeavesNoHostOrConsoleToTheNextOne) {
+  RecordingSink oldSink;
+  testing::ScriptedHost oldHost;
+  {
+    ConverterEngine first;
+    first.give_write_method(&oldSink, "D");
+    first.SetHost(&oldHost);
+    first.Go("", "a few words", "N", "N");
+  }
+  const int calls = oldHost.eventCalls;
+  const std::string console = oldSink.desktop;
+  ConverterEngine next;
+  next.Go("", "some more words", "N", "N");
+  next.PrintRunTimeHelp();
+  EXPECT_EQ(oldHost.eventCalls, calls);
+  EXPECT_EQ(oldSink.desktop, console);
+}
+
 // A host may let its console object go once it is unbound or replaced: the
 // disk variables still open are closed through it first, and nothing is
 // written to it afterwards, not even when the engine is destroyed.
