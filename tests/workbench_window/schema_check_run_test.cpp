@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "tests/support/long_schema.h"
 #include "workbench/main_form.h"
 #include "workbench_fixture.h"
 
@@ -16,17 +17,7 @@ using namespace qelm;
 
 namespace {
 
-// 900 statements of 60 actions each, and one unknown action at the end:
-// long enough to compile that the window's events run many times meanwhile.
-std::string LongSchema() {
-  std::string schema = "A long schema.\r\n\\\\\r\n";
-  for (int n = 0; n < 900; ++n) {
-    schema += "-r  word" + std::to_string(n) + ".w ";
-    for (int k = 0; k < 60; ++k) schema += " :\"" + std::to_string(k) + "\"";
-    schema += "\r\n";
-  }
-  return schema + "-r  y.w  .zz\r\n-r  .eot  .end\r\n";
-}
+using tralvex::testing_support::LongSchema;
 
 // A started window whose SCHEMA page holds the long schema (saved as schema.txt).
 std::unique_ptr<MainForm> WindowWithLongSchema(WorkbenchApp& app) {

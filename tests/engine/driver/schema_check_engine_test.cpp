@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/recording_host.h"
+#include "support/long_schema.h"
 #include "tralvex/converter_engine.h"
 #include "tralvex/schema_check.h"
 
@@ -15,16 +16,7 @@ namespace {
 using testing::RecordingSink;
 using testing::ScriptedHost;
 
-// 900 statements of 60 actions each, and one unknown action at the end.
-std::string LongSchema() {
-  std::string schema = "A long schema.\r\n\\\\\r\n";
-  for (int n = 0; n < 900; ++n) {
-    schema += "-r  word" + std::to_string(n) + ".w ";
-    for (int k = 0; k < 60; ++k) schema += " :\"" + std::to_string(k) + "\"";
-    schema += "\r\n";
-  }
-  return schema + "-r  y.w  .zz\r\n-r  .eot  .end\r\n";
-}
+using testing_support::LongSchema;
 
 std::string Lines(const SchemaCheckResult& result) {
   std::string text;
