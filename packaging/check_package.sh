@@ -92,14 +92,7 @@ fi
 
 # The embedding guide's program, built against the installed libtralvex-dev.
 embed=$work/embed
-mkdir -p "$embed"
-awk -v dir="$embed" '
-  /^```/ && !inside { kind = substr($0, 4); inside = 1; keep = !(kind in seen); seen[kind] = 1; next }
-  /^```/ && inside { inside = 0; next }
-  inside && keep && kind == "cpp" { print > (dir "/embed.cpp") }
-  inside && keep && kind == "cmake" { print > (dir "/CMakeLists.txt") }
-  inside && keep && kind == "text" { print > (dir "/expected.txt") }
-' /usr/share/doc/tralvex/docs/embedding.md
+bash scripts/embedding_example.sh /usr/share/doc/tralvex/docs/embedding.md "$embed"
 cmake -S "$embed" -B "$embed/build" -G Ninja >/dev/null
 cmake --build "$embed/build" >/dev/null
 "$embed/build/embed" | diff "$embed/expected.txt" - || fail "the embedding program (CMake) printed something else"

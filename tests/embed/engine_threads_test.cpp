@@ -165,17 +165,38 @@ class HoldingHost : public EngineHost {
   std::atomic<bool> held_{false};
 };
 
-TEST(EngineThreads, ACallWhileAnotherThreadRunsOnTheStoreIsRefused) {
+// An engine whose run of a long text on a thread of its own is held at its
+// first host yield until Finish lets it go on.
+struct HeldRun {
+  HeldRun() : host(engine) {
+    engine.give_write_method(&console, ConsoleMode::Desktop);
+    engine.Go("", BracketSchema("[", "]"), YesNo::No, YesNo::No);
+    engine.SetHost(&host);
+    run = std::thread([this] { engine.Go("words.txt", text, YesNo::No, YesNo::No); });
+    host.inside.wait();
+  }
+  ~HeldRun() { Finish(); }
+  HeldRun(const HeldRun&) = delete;
+  HeldRun& operator=(const HeldRun&) = delete;
+
+  void Finish() {
+    if (!run.joinable()) return;
+    host.release.count_down();
+    run.join();
+  }
+
   ConverterEngine engine;
   Console console;
-  engine.give_write_method(&console, ConsoleMode::Desktop);
-  engine.Go("", BracketSchema("[", "]"), YesNo::No, YesNo::No);
-  HoldingHost host(engine);
-  engine.SetHost(&host);
+  HoldingHost host;
   const std::string text = Words(20000);
-  std::thread run([&] { engine.Go("words.txt", text, YesNo::No, YesNo::No); });
-  host.inside.wait();
-  EXPECT_EQ(host.sizeSeenInRun, static_cast<std::int32_t>(text.size()));
+  std::thread run;
+};
+
+TEST(EngineThreads, ACallWhileAnotherThreadRunsOnTheStoreIsRefused) {
+  HeldRun held;
+  ConverterEngine& engine = held.engine;
+  const std::string& text = held.text;
+  EXPECT_EQ(held.host.sizeSeenInRun, static_cast<std::int32_t>(text.size()));
 
   struct Call {
     const char* name;
@@ -200,13 +221,12 @@ TEST(EngineThreads, ACallWhileAnotherThreadRunsOnTheStoreIsRefused) {
       EXPECT_EQ(error.description(), StandardDescription(kErrEngineBusy));
     }
   }
-  host.release.count_down();
-  run.join();
+  held.Finish();
 
   // Nothing that was refused took effect: the run converted the whole text,
   // debug stayed off and the console stayed bound.
   EXPECT_FALSE(engine.IsDebugOn());
-  EXPECT_EQ(engine.FailureReportCount(), 0) << console.text();
+  EXPECT_EQ(engine.FailureReportCount(), 0) << held.console.text();
   const std::string expected = ConvertedOnAThreadOfItsOwn(BracketSchema("[", "]"), text);
   EXPECT_TRUE(SameText(engine.GetResultText(), expected));
   engine.SetHost(nullptr);
@@ -221,20 +241,12 @@ TEST(EngineThreads, ACallWhileAnotherThreadRunsOnTheStoreIsRefused) {
 }
 
 TEST(EngineThreads, AStopRequestFromAnotherThreadEndsARunningConversion) {
-  ConverterEngine engine;
-  Console console;
-  engine.give_write_method(&console, ConsoleMode::Desktop);
-  engine.Go("", BracketSchema("[", "]"), YesNo::No, YesNo::No);
-  HoldingHost host(engine);
-  engine.SetHost(&host);
-  const std::string text = Words(20000);
-  std::thread run([&] { engine.Go("words.txt", text, YesNo::No, YesNo::No); });
-  host.inside.wait();
-  engine.RequestStop();  // never refused
-  host.release.count_down();
-  run.join();
-  engine.SetHost(nullptr);
-  EXPECT_LT(engine.GetResultText().size(), ConvertedOnAThreadOfItsOwn(BracketSchema("[", "]"), text).size());
+  HeldRun held;
+  held.engine.RequestStop();  // never refused
+  held.Finish();
+  held.engine.SetHost(nullptr);
+  EXPECT_LT(held.engine.GetResultText().size(),
+            ConvertedOnAThreadOfItsOwn(BracketSchema("[", "]"), held.text).size());
 }
 
 TEST(EngineThreads, EnginesOfDifferentThreadsConvertInParallelWithoutTouchingEachOther) {

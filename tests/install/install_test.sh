@@ -136,14 +136,7 @@ fi
 
 # --- the embedding guide's program ----------------------------------------------
 embed=$work/embed
-mkdir -p "$embed"
-awk -v dir="$embed" '
-  /^```/ && !inside { kind = substr($0, 4); inside = 1; keep = !(kind in seen); seen[kind] = 1; next }
-  /^```/ && inside { inside = 0; next }
-  inside && keep && kind == "cpp" { print > (dir "/embed.cpp") }
-  inside && keep && kind == "cmake" { print > (dir "/CMakeLists.txt") }
-  inside && keep && kind == "text" { print > (dir "/expected.txt") }
-' "$source/docs/embedding.md"
+bash "$source/scripts/embedding_example.sh" "$source/docs/embedding.md" "$embed"
 for file in embed.cpp CMakeLists.txt expected.txt; do
   [ -s "$embed/$file" ] || fail "docs/embedding.md gives no $file"
 done
